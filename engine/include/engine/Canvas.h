@@ -1,0 +1,61 @@
+#pragma once
+// A screen-sized RGBA picture (render texture) shown through its own sprite,
+// placed at the screen centre. Drawing into it between begin and end draws a
+// node with the node's own transform, as if the canvas were the screen.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Render.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+
+class Canvas : public Node {
+public:
+    // width x height pixels (the design size: 640 x 960), transparent. The
+    // canvas node has that content size, anchor (0.5, 0.5) and starts at the
+    // screen centre; its sprite fills it, so a canvas drawn into another canvas
+    // lines up pixel for pixel.
+    static std::shared_ptr<Canvas> create(int width, int height);
+    ~Canvas() override;
+
+    const char* kind() const override { return "Canvas"; }
+
+    // begin does not clear. Needs the director's renderer.
+    void begin();
+    void end();
+    // Draws the node (and its subtree) into the canvas; call between begin and end.
+    void drawNode(Node& node);
+    // Draws `stamp` once at each point, as one batched draw.
+    void drawStamps(Sprite& stamp, const std::vector<Vec2>& points);
+    void clear(Color4F colour = {0, 0, 0, 0});
+
+    // The sprite showing the canvas; its blend function is settable.
+    Sprite& getSprite() { return *sprite_; }
+
+    // RGBA rows from the top, premultiplied; false without a renderer.
+    bool readPixels(std::vector<uint8_t>& rgba);
+    // Copies these pixels back into the canvas (snapshot restore).
+    bool writePixels(const std::vector<uint8_t>& rgba);
+    bool saveToFile(const std::string& pngPath);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+
+    // For renderers.
+    std::shared_ptr<Texture> texture() const { return texture_; }
+
+private:
+    Canvas(int width, int height);
+    int width_;
+    int height_;
+    std::shared_ptr<Texture> texture_;
+    std::shared_ptr<Sprite> sprite_;
+    bool drawing_ = false;
+};
+
+}  // namespace eng

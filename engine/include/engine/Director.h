@@ -1,0 +1,112 @@
+#pragma once
+// Runs the frame loop and owns the running scene, the action manager, the
+// scheduler and the renderer. One per process.
+//
+// Frame order (mainLoop):
+//   1. queued input (touches, back key) goes to the running scene's layers;
+//   2. actions step by dt, then per-frame updates, then interval callbacks;
+//   3. a requested scene replacement is carried out;
+//   4. the frame is drawn.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+namespace eng {
+
+class ActionManager;
+class Scheduler;
+class Renderer;
+
+class Director {
+public:
+    static Director& getInstance();
+
+    // 640 x 960 by default.
+    Size getWinSize() const { return designSize_; }
+    void setDesignResolution(Size s) { designSize_ = s; }
+    // The window or surface, in pixels (exact fit: separate x and y factors).
+    void setFrameSize(Size pixels) { frameSize_ = pixels; }
+    Size getFrameSize() const { return frameSize_; }
+    // Window pixels (y down) to design space (y up).
+    Vec2 convertToGL(Vec2 viewPoint) const;
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // The swap happens at step 3 of the current (or next) frame.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    // The scene most recently made to run (a transition's incoming scene).
+    Scene* getRunningScene() const;
+    bool isInTransition() const;
+
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Asks the program to end after this frame.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    // Input, queued and delivered at step 1. Points are in window pixels.
+    void queueTouchBegan(int id, Vec2 viewPoint);
+    void queueTouchMoved(int id, Vec2 viewPoint);
+    void queueTouchEnded(int id, Vec2 viewPoint);
+    void queueBackKey();
+    void addTouchObserver(TouchObserver* o);
+    void removeTouchObserver(TouchObserver* o);
+
+    // One frame of dt seconds. With no renderer nothing is drawn.
+    void mainLoop(float dt);
+    // Game time: the sum of dt over all frames.
+    double getTotalTime() const { return totalTime_; }
+    unsigned getFrameCount() const { return frames_; }
+
+    ActionManager& getActionManager();
+    Scheduler& getScheduler();
+    void setRenderer(std::unique_ptr<Renderer> r);
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+    // Drops every scene and pending input (tests, and between runner scripts).
+    void reset();
+
+private:
+    Director();
+    struct InputEvent {
+        enum class Type { Began, Moved, Ended, Back } type;
+        int id;
+        Vec2 point;
+    };
+    void deliverInput();
+    void dispatchTouch(const InputEvent& e);
+    void swapScene();
+    void drawFrame();
+
+    Size designSize_{640.f, 960.f};
+    Size frameSize_{640.f, 960.f};
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    double totalTime_ = 0.0;
+    unsigned frames_ = 0;
+
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> pending_;
+    std::deque<InputEvent> input_;
+    int activeTouch_ = -1;
+    Vec2 lastTouch_;
+    std::vector<TouchObserver*> touchObservers_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace eng

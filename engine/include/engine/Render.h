@@ -1,0 +1,68 @@
+#pragma once
+// The drawing interface nodes draw through. Coordinates are design points
+// (y up); the backend maps them to its target (the screen or a canvas).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+
+class Texture;
+class Canvas;
+
+// OpenGL blend factor values, as particle descriptions write them.
+enum GLBlend : uint32_t {
+    GL_ZERO_ = 0,
+    GL_ONE_ = 1,
+    GL_SRC_COLOR_ = 0x0300,
+    GL_ONE_MINUS_SRC_COLOR_ = 0x0301,
+    GL_SRC_ALPHA_ = 0x0302,
+    GL_ONE_MINUS_SRC_ALPHA_ = 0x0303,
+    GL_DST_ALPHA_ = 0x0304,
+    GL_ONE_MINUS_DST_ALPHA_ = 0x0305,
+    GL_DST_COLOR_ = 0x0306,
+    GL_ONE_MINUS_DST_COLOR_ = 0x0307,
+};
+
+struct BlendFunc {
+    uint32_t src = GL_ONE_;
+    uint32_t dst = GL_ONE_MINUS_SRC_ALPHA_;
+    constexpr bool operator==(const BlendFunc&) const = default;
+
+    static const BlendFunc NORMAL;    // one, one minus source alpha (premultiplied)
+    static const BlendFunc ADDITIVE;  // source alpha, one
+    static const BlendFunc ERASER;    // zero, one minus source alpha: cuts by alpha
+};
+
+// Colour is premultiplied (r, g, b already scaled by a).
+struct Vertex {
+    Vec2 pos;
+    Color4B color;
+    Vec2 uv;  // 0..1, v down the picture
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // One batched draw of triangles (3 vertices each, or by index when given).
+    // texture nullptr draws plain colour.
+    virtual void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendFunc blend) = 0;
+
+    // Canvas targets: draws between push and pop land in the canvas.
+    virtual void pushTarget(Canvas& canvas) = 0;
+    virtual void popTarget() = 0;
+    virtual void clearTarget(Color4F colour) = 0;
+
+    // Number of draw submissions since the last frame began (batching checks).
+    virtual int drawCallCount() const = 0;
+
+    // The frame being drawn, as RGBA rows from the top; 640 x 960 pixels.
+    virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+};
+
+}  // namespace eng
