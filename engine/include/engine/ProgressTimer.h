@@ -33,10 +33,13 @@ public:
 
     void setSprite(std::shared_ptr<Sprite> sprite);
     const std::shared_ptr<Sprite>& getSprite() const { return sprite_; }
+    // The sprite's picture ("" without one), for dumps and lookups by picture.
+    const std::string& getPicture() const;
 
     // The shown part in the sprite's own space (0,0 .. content size).
     Rect shownRect() const;
 
+    // The shown part of the sprite, with this node's opacity and colour, in one draw.
     void draw(Renderer& renderer, const Affine& world) override;
 
 private:
