@@ -152,7 +152,10 @@ public:
     ActionManager();
     ~ActionManager();
     Action* addAction(ActionPtr action, Node* target, bool paused);
+    // Stops the target's actions; a pause set on it stays.
     void removeAllActionsFromTarget(Node* target);
+    // Forgets the target entirely (its destructor calls this).
+    void removeTarget(Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, Node* target) const;
@@ -181,10 +184,14 @@ public:
     void schedule(Node* target, const std::string& key, std::function<void(float)> cb,
                   float interval, bool paused);
     void unschedule(Node* target, const std::string& key);
+    // The per-frame update and every callback; a pause set on the target stays.
     void unscheduleAll(Node* target);
+    // Forgets the target entirely (its destructor calls this).
+    void removeTarget(Node* target);
     bool isScheduled(Node* target, const std::string& key) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
     // Per-frame updates first, then interval callbacks.
     void update(float dt);
 

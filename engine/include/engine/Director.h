@@ -27,6 +27,9 @@ class Renderer;
 class Director {
 public:
     static Director& getInstance();
+    // The director if it exists and has not been destroyed yet (nodes that die
+    // during static destruction use this), else nullptr.
+    static Director* existing();
 
     // 640 x 960 by default.
     Size getWinSize() const { return designSize_; }
@@ -48,6 +51,8 @@ public:
     Scene* getRunningScene() const;
     bool isInTransition() const;
 
+    // While stopped (the app is in the background) mainLoop does nothing at
+    // all: no input, no steps, no drawing, no game time. Queued input waits.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -56,6 +61,8 @@ public:
     bool hasEnded() const { return ended_; }
 
     // Input, queued and delivered at step 1. Points are in window pixels.
+    // Touches go to every touch-enabled layer of the running scene (topmost
+    // first), then to the touch observers; none while a transition runs.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
@@ -77,6 +84,10 @@ public:
     // Drops every scene and pending input (tests, and between runner scripts).
     void reset();
 
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
 private:
     Director();
     struct InputEvent {
@@ -87,6 +98,7 @@ private:
     void deliverInput();
     void dispatchTouch(const InputEvent& e);
     void swapScene();
+    void finishTransition();
     void drawFrame();
 
     Size designSize_{640.f, 960.f};
@@ -102,6 +114,7 @@ private:
     std::shared_ptr<Scene> pending_;
     std::deque<InputEvent> input_;
     int activeTouch_ = -1;
+    bool touchBlocked_ = false;  // the active touch began where no scene could take it
     Vec2 lastTouch_;
     std::vector<TouchObserver*> touchObservers_;
     std::unique_ptr<ActionManager> actions_;

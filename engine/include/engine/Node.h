@@ -134,6 +134,7 @@ public:
     // Scheduling the same key again changes the interval.
     void schedule(const std::string& key, std::function<void(float)> callback, float interval = 0.f);
     void unschedule(const std::string& key);
+    // Every callback and the per-frame update.
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
 

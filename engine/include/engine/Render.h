@@ -58,6 +58,22 @@ public:
     virtual void popTarget() = 0;
     virtual void clearTarget(Color4F colour) = 0;
 
+    // The director brackets each frame's drawing with these; beginFrame resets the
+    // draw-call count and targets the screen.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+
+    // Canvas pixels, RGBA rows from the top, premultiplied (width * height * 4
+    // bytes). false when the backend cannot do it.
+    virtual bool readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) {
+        (void)canvas; (void)rgba;
+        return false;
+    }
+    virtual bool writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) {
+        (void)canvas; (void)rgba;
+        return false;
+    }
+
     // Number of draw submissions since the last frame began (batching checks).
     virtual int drawCallCount() const = 0;
 

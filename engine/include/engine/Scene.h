@@ -47,6 +47,8 @@ public:
     void start(std::shared_ptr<Scene> out);
     bool step(float dt);  // true when finished
     void draw(Renderer& renderer, const Affine& world) override;
+    // Also enters the incoming scene: it runs from the transition's start.
+    void onEnter() override;
     const std::shared_ptr<Scene>& outScene() const { return out_; }
     float elapsed() const { return elapsed_; }
 
