@@ -1,0 +1,387 @@
+#include "app/ActivitySceneFrame.h"
+
+#include "app/MenuScene.h"
+#include "app/Random.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+
+using eng::Vec2;
+namespace act = eng::act;
+
+namespace {
+
+struct Element {
+    const char* picture;
+    Vec2 position;
+    int z;
+};
+
+// Positions of the frame's pieces. The buttons' z comes from the scene; yes and
+// no sit in the panel's own space; the banner's y depends on its picture.
+constexpr const char* kBannerPicture = "common/IngameInterface_AdmobBanner.jpg";
+constexpr int kBannerZ = 11;
+constexpr Vec2 kBackgroundPosition{320.f, 480.f};
+constexpr int kBackgroundTag = 1;
+constexpr Element kProgressBar{"common/minigames_bar.png", {320.f, 900.f}, 1};
+constexpr float kProgressBarRotation = 90.f;
+constexpr const char* kProgressFillPicture = "common/minigames_bar_fill.png";
+constexpr int kProgressFillZ = -1;
+constexpr const char* kButtonPicture = "selection/back button.png";
+constexpr Vec2 kBackButtonPosition{60.884857f, 156.82153f};
+constexpr Vec2 kNextButtonPosition{573.99927f, 156.82153f};
+constexpr Element kDimmer{"common/black_bg.png", {320.f, 480.f}, 3};
+constexpr Element kQuitPanel{"common/quitedialogue/dialogue.png", {327.f, 550.14087f}, 4};
+constexpr Element kYesButton{"common/quitedialogue/yes_button.png", {138.f, 25.352203f}, 1};
+constexpr Element kNoButton{"common/quitedialogue/no_button.png", {349.f, 25.352173f}, 1};
+constexpr const char* kHandPicture = "common/hand.png";
+
+constexpr float kPressedScale = 0.9f;
+constexpr float kDialogueOpenSeconds = 0.2f;
+constexpr float kDialogueCloseSeconds = 0.1f;
+constexpr float kNextPopInSeconds = 0.2f;
+constexpr float kNextShowDelay = 1.f;
+constexpr float kHandDragSeconds = 1.f;
+
+constexpr float kStarStartSize = 15.f;
+constexpr float kStarEndSize = 45.f;
+constexpr float kStarStartSpin = 100.f;
+constexpr float kStarEndSpin = 300.f;
+
+constexpr const char* kCompletionSounds[3] = {
+    "sounds/Activity Complete_1.mp3",
+    "sounds/Activity Complete_2.mp3",
+    "sounds/Activity Complete_3.mp3",
+};
+
+std::shared_ptr<eng::Sprite> addElement(eng::Node& parent, const Element& e) {
+    auto sprite = eng::Sprite::create(e.picture);
+    sprite->setPosition(e.position);
+    parent.addChild(sprite, e.z);
+    return sprite;
+}
+
+eng::AudioEngine& audio() {
+    return eng::AudioEngine::getInstance();
+}
+
+}  // namespace
+
+// --- building ---------------------------------------------------------------
+
+void ActivitySceneFrame::addBanner(eng::Layer& layer) {
+    layer_ = &layer;
+    if (banner_) return;
+    const eng::Size screen = eng::Director::getInstance().getWinSize();
+    banner_ = eng::Sprite::create(kBannerPicture);
+    banner_->setPosition(screen.width / 2.f, banner_->getContentSize().height / 2.f);
+    layer.addChild(banner_, kBannerZ);
+}
+
+std::shared_ptr<eng::Sprite> ActivitySceneFrame::addBackground(const std::string& picture, int z) {
+    if (!layer_) {
+        eng::log("ActivitySceneFrame: addBackground before addBanner; background not added");
+        return nullptr;
+    }
+    background_ = eng::Sprite::create(picture);
+    background_->setPosition(kBackgroundPosition);
+    layer_->addChild(background_, z, kBackgroundTag);
+    return background_;
+}
+
+void ActivitySceneFrame::build(eng::Layer& layer, Config config) {
+    if (layer_ && layer_ != &layer) {
+        eng::log("ActivitySceneFrame: build on another layer than the banner's; frame not built");
+        return;
+    }
+    layer_ = &layer;
+    build(std::move(config));
+}
+
+void ActivitySceneFrame::build(Config config) {
+    if (!layer_) {
+        eng::log("ActivitySceneFrame: build without a layer; call addBanner(layer) first");
+        return;
+    }
+    if (built_) {
+        eng::log("ActivitySceneFrame: built twice; the second build is ignored");
+        return;
+    }
+    built_ = true;
+    config_ = std::move(config);
+    addBanner(*layer_);
+    if (config_.progressBar != Config::ProgressBar::None) addProgressBar();
+    if (config_.hasStarBurst) addStarBurst();
+    addButtons();
+    addQuitDialogue();
+    if (config_.hand.enabled) addHand();
+    audio().preloadEffect(kButtonSound);
+    layer_->setKeypadEnabled(true);
+    layer_->setTouchEnabled(true);
+}
+
+void ActivitySceneFrame::addProgressBar() {
+    progressBar_ = addElement(*layer_, kProgressBar);
+    progressBar_->setRotation(kProgressBarRotation);
+    progressBar_->setVisible(config_.progressBar == Config::ProgressBar::Shown);
+
+    // The bar is turned a quarter, so filling up its own height fills the
+    // screen's width from the left.
+    progressFill_ = eng::ProgressTimer::create(kProgressFillPicture);
+    const eng::Size barSize = progressBar_->getContentSize();
+    progressFill_->setPosition(barSize.width / 2.f, barSize.height / 2.f);
+    progressFill_->setMidpoint({0.f, 0.f});
+    progressFill_->setBarChangeRate({0.f, 1.f});
+    progressFill_->setPercentage(0.f);
+    progressBar_->addChild(progressFill_, kProgressFillZ);
+}
+
+void ActivitySceneFrame::addStarBurst() {
+    starBurst_ = eng::ParticleSystem::create(kStarParticle);
+    starBurst_->setPosition(config_.starBurstPosition);
+    starBurst_->setStartSize(kStarStartSize);
+    starBurst_->setEndSize(kStarEndSize);
+    starBurst_->setStartSpin(kStarStartSpin);
+    starBurst_->setEndSpin(kStarEndSpin);
+    starBurst_->setBlendAdditive(true);
+    starBurst_->stopSystem();
+    layer_->addChild(starBurst_, config_.starBurstZ);
+}
+
+void ActivitySceneFrame::addButtons() {
+    backButton_ = eng::Sprite::create(kButtonPicture);
+    backButton_->setPosition(kBackButtonPosition);
+    layer_->addChild(backButton_, config_.buttonsZ);
+
+    nextButton_ = eng::Sprite::create(kButtonPicture);
+    nextButton_->setFlipX(true);
+    nextButton_->setPosition(kNextButtonPosition);
+    layer_->addChild(nextButton_, config_.buttonsZ);
+
+    using Mode = Config::NextButtonMode;
+    switch (config_.nextButtonMode) {
+        case Mode::HiddenUntilCompletion:
+            nextButton_->setVisible(false);
+            startNextPulse();
+            break;
+        case Mode::HiddenNoPulse:
+            nextButton_->setVisible(false);
+            break;
+        case Mode::VisibleFromStart:
+            break;
+        case Mode::ShownAfterOneSecond:
+            nextButton_->setVisible(false);
+            startNextPulse();
+            nextButton_->runAction(act::seq(act::delay(kNextShowDelay), act::show()));
+            break;
+    }
+}
+
+void ActivitySceneFrame::addQuitDialogue() {
+    dimmer_ = addElement(*layer_, kDimmer);
+    dimmer_->setVisible(false);
+    quitPanel_ = addElement(*layer_, kQuitPanel);
+    yesButton_ = addElement(*quitPanel_, kYesButton);
+    noButton_ = addElement(*quitPanel_, kNoButton);
+    // Closed: at scale 0 no point converts into the panel, so yes and no take no hits.
+    quitPanel_->setScale(0.f);
+    quitPanel_->setOpacity(255);
+}
+
+void ActivitySceneFrame::addHand() {
+    const auto& h = config_.hand;
+    if (h.motion == Config::HandPointer::Motion::Tap) {
+        startHandTapHint(h.from, h.to, h.stepSeconds);
+    } else {
+        startHandDragHint(h.from, h.to);
+    }
+    hand_->setVisible(h.visible);
+}
+
+void ActivitySceneFrame::startNextPulse() {
+    // Runs while the button is hidden too, so it is mid-pulse when it appears.
+    nextButton_->runAction(act::repeatForever(
+        act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f), act::scaleTo(0.2f, 1.f),
+                 act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.f))));
+    pulseRunning_ = true;
+}
+
+// --- input ------------------------------------------------------------------
+
+bool ActivitySceneFrame::hits(const eng::Sprite& button, Vec2 p) {
+    return button.isVisible() && button.boundingBox().containsPoint(p);
+}
+
+bool ActivitySceneFrame::hitsInPanel(const eng::Sprite& button, Vec2 p) const {
+    return button.boundingBox().containsPoint(quitPanel_->convertToNodeSpace(p));
+}
+
+bool ActivitySceneFrame::touchBegan(Vec2 p) {
+    if (!built_) return false;
+    bool taken = false;
+    for (auto* button : {backButton_.get(), nextButton_.get()}) {
+        if (hits(*button, p)) {
+            button->setScale(kPressedScale);
+            audio().playEffect(kButtonSound);
+            taken = true;
+        }
+    }
+    for (auto* button : {yesButton_.get(), noButton_.get()}) {
+        if (hitsInPanel(*button, p)) {
+            button->setScale(kPressedScale);
+            audio().playEffect(kButtonSound);
+            taken = true;
+        }
+    }
+    return taken;
+}
+
+bool ActivitySceneFrame::touchEnded(Vec2 p) {
+    if (!built_) return false;
+    bool taken = false;
+    if (hits(*backButton_, p)) {
+        backButton_->setScale(1.f);
+        openDialogue();
+        taken = true;
+    }
+    if (hits(*nextButton_, p)) {
+        nextButton_->setScale(1.f);
+        goToNextScene();
+        taken = true;
+    }
+    if (hitsInPanel(*yesButton_, p)) {
+        yesButton_->setScale(1.f);
+        leaveToMenu();
+        taken = true;
+    }
+    if (hitsInPanel(*noButton_, p)) {
+        noButton_->setScale(1.f);
+        closeDialogue();
+        taken = true;
+    }
+    return taken;
+}
+
+void ActivitySceneFrame::keyBack() {
+    if (built_) openDialogue();
+}
+
+void ActivitySceneFrame::openDialogue() {
+    dimmer_->setVisible(true);
+    quitPanel_->runAction(act::scaleTo(kDialogueOpenSeconds, 1.f));
+    audio().playEffect(kDialogueSound);
+}
+
+void ActivitySceneFrame::closeDialogue() {
+    dimmer_->setVisible(false);
+    quitPanel_->runAction(act::scaleTo(kDialogueCloseSeconds, 0.f));
+}
+
+bool ActivitySceneFrame::isDialogueOpen() const {
+    return dimmer_ && dimmer_->isVisible() && quitPanel_->getScale() > 0.f;
+}
+
+// --- leaving ----------------------------------------------------------------
+
+void ActivitySceneFrame::goToNextScene() {
+    // A second release in the same frame must not build a second next scene.
+    if (!built_ || leaving_) return;
+    leaving_ = true;
+    if (config_.detachDishModel) config_.detachDishModel();
+    if (config_.beforeNext) config_.beforeNext();
+    config_.nextChange.replaceWith(config_.nextScene);
+}
+
+void ActivitySceneFrame::leaveToMenu() {
+    if (leaving_) return;
+    leaving_ = true;
+    leaveFlag_ = true;
+    if (config_.detachDishModel) config_.detachDishModel();
+    config_.quitChange.replaceWith(&MenuScene::scene);
+}
+
+// --- completion -------------------------------------------------------------
+
+const char* ActivitySceneFrame::completionSoundFor(float r) {
+    const int pick = static_cast<int>(r * 99.f) % 3;
+    // A value outside [0, 1) breaks the host's contract; a negative one would
+    // index before the table, so it falls back to the first sound.
+    return kCompletionSounds[pick < 0 ? 0 : pick];
+}
+
+void ActivitySceneFrame::resetStarBurst() {
+    if (starBurst_) starBurst_->resetSystem();
+}
+
+void ActivitySceneFrame::playCompletionSound() {
+    const float r = Utilities::Random::getInstance()->getRandomZerotoOne();
+    audio().playEffect(completionSoundFor(r));
+}
+
+void ActivitySceneFrame::revealNextButton() {
+    if (!nextButton_) return;
+    if (config_.popInNextButton) {
+        nextButton_->setScale(0.f);
+        nextButton_->runAction(act::scaleTo(kNextPopInSeconds, 1.f));
+    }
+    if (config_.nextButtonMode == Config::NextButtonMode::HiddenNoPulse && !pulseRunning_) {
+        startNextPulse();
+    }
+    nextButton_->setVisible(true);
+}
+
+void ActivitySceneFrame::celebrateCompletion() {
+    resetStarBurst();
+    playCompletionSound();
+    revealNextButton();
+}
+
+// --- progress bar -----------------------------------------------------------
+
+void ActivitySceneFrame::setProgress(float percent) {
+    if (progressFill_) progressFill_->setPercentage(percent);
+}
+
+void ActivitySceneFrame::showProgressBar() {
+    if (progressBar_) progressBar_->setVisible(true);
+}
+
+// --- hand pointer -----------------------------------------------------------
+
+std::shared_ptr<eng::Sprite> ActivitySceneFrame::ensureHand() {
+    if (!hand_ && layer_) {
+        hand_ = eng::Sprite::create(kHandPicture);
+        hand_->setRotation(config_.hand.rotation);
+        layer_->addChild(hand_, config_.hand.z);
+    }
+    return hand_;
+}
+
+void ActivitySceneFrame::startHandTapHint(Vec2 a, Vec2 b, float stepSeconds) {
+    auto hand = ensureHand();
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setPosition(a);
+    hand->runAction(
+        act::repeatForever(act::seq(act::moveTo(stepSeconds, a), act::moveTo(stepSeconds, b))));
+}
+
+void ActivitySceneFrame::startHandDragHint(Vec2 start, Vec2 target) {
+    auto hand = ensureHand();
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setPosition(start);
+    hand->runAction(act::repeatForever(
+        act::seq(act::moveTo(kHandDragSeconds, target), act::moveTo(0.f, start))));
+}
+
+void ActivitySceneFrame::showHand() {
+    if (hand_) hand_->setVisible(true);
+}
+
+void ActivitySceneFrame::hideHand() {
+    if (hand_) hand_->setVisible(false);
+}

@@ -1,0 +1,200 @@
+#pragma once
+// The frame every activity scene carries around its own task: banner
+// placeholder, back and next buttons, the quit dialogue, an optional progress
+// bar, the star burst with its completion sound, and an optional hand hint.
+//
+// A scene layer owns one frame as a member and drives it from its hooks:
+//
+//   bool MyScene::init() {
+//       frame_.addBanner(*this);                  // first, as in every scene
+//       frame_.addBackground("my/bg.jpg");
+//       ... the scene's own objects ...
+//       frame_.build(config());                   // the rest; enables touches
+//   }
+//   void MyScene::onTouchBegan(const eng::Touch& t) { frame_.touchBegan(t.getLocation()); ... }
+//   void MyScene::onTouchEnded(const eng::Touch& t) { frame_.touchEnded(t.getLocation()); ... }
+//   void MyScene::onKeyBack() { frame_.keyBack(); }
+//   void MyScene::ShowStarsParticle() { frame_.celebrateCompletion(); }
+//
+// The sprites are children of the scene layer and live as long as it does; the
+// frame keeps shared handles to them and a plain pointer to the layer that owns it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/SceneChange.h"
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+class ParticleSystem;
+class ProgressTimer;
+}  // namespace eng
+
+struct ActivitySceneFrameConfig {
+    enum class NextButtonMode {
+        HiddenUntilCompletion,  // hidden, pulsing from creation; the celebration shows it
+        HiddenNoPulse,          // hidden, still; the celebration shows it and starts the pulse
+        VisibleFromStart,       // the player may leave at any time; no pulse
+        ShownAfterOneSecond,    // hidden, pulsing; shown 1 s after the scene starts
+    };
+    enum class ProgressBar { None, Shown, Hidden };
+
+    struct HandPointer {
+        enum class Motion {
+            Tap,   // from -> to in stepSeconds, to -> from in stepSeconds, forever
+            Drag,  // from -> to in 1 s, then an instant jump back, forever
+        };
+        bool enabled = false;
+        Motion motion = Motion::Tap;
+        eng::Vec2 from;
+        eng::Vec2 to;
+        float rotation = 40.f;  // degrees, clockwise
+        float stepSeconds = 0.3f;
+        int z = 3;
+        bool visible = true;
+    };
+
+    // Where the next button leads, and how.
+    SceneFactory nextScene;
+    SceneChange nextChange = SceneChange::immediate();
+    // Runs just before the next scene replaces this one (ad placements).
+    std::function<void()> beforeNext;
+    // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
+    SceneChange quitChange = SceneChange::slideInTop(1.f);
+
+    NextButtonMode nextButtonMode = NextButtonMode::HiddenUntilCompletion;
+    // The celebration pops the next button in from scale 0 instead of just showing it.
+    bool popInNextButton = false;
+    int buttonsZ = 3;  // the back and next buttons share it
+
+    ProgressBar progressBar = ProgressBar::None;
+
+    bool hasStarBurst = true;
+    eng::Vec2 starBurstPosition{347.40854f, 271.81903f};
+    int starBurstZ = 2;
+
+    HandPointer hand;
+
+    // Scenes that show a dish model: takes the model's layer out of the scene
+    // before it is left (the model itself survives for the next scene).
+    std::function<void()> detachDishModel;
+};
+
+class ActivitySceneFrame {
+public:
+    using Config = ActivitySceneFrameConfig;
+
+    // Resource paths the frame uses.
+    static constexpr const char* kButtonSound = "sounds/btnsound.mp3";
+    static constexpr const char* kDialogueSound = "sounds/tool_comes in-1.mp3";
+    static constexpr const char* kStarParticle = "doughmakingscene/particles/starparticle.plist";
+
+    ActivitySceneFrame() = default;
+    ActivitySceneFrame(const ActivitySceneFrame&) = delete;
+    ActivitySceneFrame& operator=(const ActivitySceneFrame&) = delete;
+
+    // --- building ---------------------------------------------------------------
+    // Adds the banner placeholder to `layer`, the frame's first element.
+    void addBanner(eng::Layer& layer);
+    // The scene's background: centred, tag 1.
+    std::shared_ptr<eng::Sprite> addBackground(const std::string& picture, int z = 0);
+    // Adds the remaining elements, preloads the button sound and enables the
+    // back key and touches on the layer. Adds the banner too if addBanner was
+    // not called. Call once, after the scene's own objects.
+    void build(eng::Layer& layer, Config config);
+    void build(Config config);
+
+    // --- input ------------------------------------------------------------------
+    // Design-space points. Each returns true when a frame button took the touch;
+    // the scene's own checks may run regardless, in the order its scene needs.
+    bool touchBegan(eng::Vec2 p);
+    bool touchEnded(eng::Vec2 p);
+    // Opens the quit dialogue (again, if it is open already).
+    void keyBack();
+
+    // --- completion -------------------------------------------------------------
+    // Star burst, one of the three completion sounds, next button revealed.
+    void celebrateCompletion();
+    // The parts, for scenes that play another sound or add steps.
+    void resetStarBurst();
+    void playCompletionSound();
+    void revealNextButton();
+    // int(r x 99) mod 3 picks sound 1, 2 or 3; r is expected in [0, 1).
+    static const char* completionSoundFor(float r);
+
+    // Leaves for the next scene as the next button does (scenes whose own
+    // control moves on). Runs once; later calls are ignored.
+    void goToNextScene();
+
+    // --- progress bar -----------------------------------------------------------
+    // 0 to 100; ignored when the scene has no bar.
+    void setProgress(float percent);
+    void showProgressBar();
+
+    // --- hand pointer -----------------------------------------------------------
+    // Creates the hand if the scene has none yet, places it at `from` and runs
+    // the motion forever (replacing an earlier one).
+    void startHandTapHint(eng::Vec2 a, eng::Vec2 b, float stepSeconds = 0.3f);
+    void startHandDragHint(eng::Vec2 start, eng::Vec2 target);
+    void showHand();
+    void hideHand();
+
+    // --- state ------------------------------------------------------------------
+    // Set by yes: the scene is left to the menu, so its dish model goes too.
+    bool leaveFlag() const { return leaveFlag_; }
+    bool isDialogueOpen() const;
+    bool isLeaving() const { return leaving_; }
+
+    eng::Layer* layer() const { return layer_; }
+    const std::shared_ptr<eng::Sprite>& banner() const { return banner_; }
+    const std::shared_ptr<eng::Sprite>& background() const { return background_; }
+    const std::shared_ptr<eng::Sprite>& backButton() const { return backButton_; }
+    const std::shared_ptr<eng::Sprite>& nextButton() const { return nextButton_; }
+    const std::shared_ptr<eng::Sprite>& progressBar() const { return progressBar_; }
+    const std::shared_ptr<eng::ProgressTimer>& progressFill() const { return progressFill_; }
+    const std::shared_ptr<eng::ParticleSystem>& starBurst() const { return starBurst_; }
+    const std::shared_ptr<eng::Sprite>& dimmer() const { return dimmer_; }
+    const std::shared_ptr<eng::Sprite>& quitPanel() const { return quitPanel_; }
+    const std::shared_ptr<eng::Sprite>& yesButton() const { return yesButton_; }
+    const std::shared_ptr<eng::Sprite>& noButton() const { return noButton_; }
+    const std::shared_ptr<eng::Sprite>& hand() const { return hand_; }
+
+private:
+    void addProgressBar();
+    void addStarBurst();
+    void addButtons();
+    void addQuitDialogue();
+    void addHand();
+    void startNextPulse();
+    void openDialogue();
+    void closeDialogue();
+    void leaveToMenu();
+    std::shared_ptr<eng::Sprite> ensureHand();
+    // The button's box contains p, the button is visible, and (for the panel's
+    // buttons) p is taken into the panel's space first.
+    static bool hits(const eng::Sprite& button, eng::Vec2 p);
+    bool hitsInPanel(const eng::Sprite& button, eng::Vec2 p) const;
+
+    eng::Layer* layer_ = nullptr;
+    Config config_;
+    bool built_ = false;
+    bool leaveFlag_ = false;
+    bool leaving_ = false;
+    bool pulseRunning_ = false;
+
+    std::shared_ptr<eng::Sprite> banner_;
+    std::shared_ptr<eng::Sprite> background_;
+    std::shared_ptr<eng::Sprite> progressBar_;
+    std::shared_ptr<eng::ProgressTimer> progressFill_;
+    std::shared_ptr<eng::ParticleSystem> starBurst_;
+    std::shared_ptr<eng::Sprite> backButton_;
+    std::shared_ptr<eng::Sprite> nextButton_;
+    std::shared_ptr<eng::Sprite> dimmer_;
+    std::shared_ptr<eng::Sprite> quitPanel_;
+    std::shared_ptr<eng::Sprite> yesButton_;
+    std::shared_ptr<eng::Sprite> noButton_;
+    std::shared_ptr<eng::Sprite> hand_;
+};

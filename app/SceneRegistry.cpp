@@ -1,0 +1,32 @@
+#include "app/SceneRegistry.h"
+
+#include <array>
+#include <utility>
+
+#include "app/MenuScene.h"
+#include "app/SplashScene.h"
+
+namespace {
+
+using Maker = std::shared_ptr<eng::Scene> (*)();
+
+// One line per scene: its class name and its static scene function.
+constexpr std::pair<const char*, Maker> kScenes[] = {
+    {"SplashScene", &SplashScene::scene},
+    {"MenuScene", &MenuScene::scene},
+};
+
+}  // namespace
+
+std::shared_ptr<eng::Scene> makeSceneByName(const std::string& name) {
+    for (const auto& [sceneName, make] : kScenes) {
+        if (name == sceneName) return make();
+    }
+    return nullptr;
+}
+
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : kScenes) names.emplace_back(entry.first);
+    return names;
+}
