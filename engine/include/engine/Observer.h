@@ -17,6 +17,7 @@ public:
     virtual void onMusic(const std::string& path, bool loop) { (void)path; (void)loop; }
     virtual void onMusicPause() {}
     virtual void onMusicResume() {}
+    virtual void onMusicStop() {}
     // which: "music" or "effects"
     virtual void onVolume(const std::string& which, float v) { (void)which; (void)v; }
     // A host method call with its string arguments; `result` set for float results.

@@ -1,0 +1,56 @@
+#pragma once
+// The host activity's stand-in on the desktop. It answers the host's method
+// names (with their signatures, on any class path) natively: random numbers
+// from a seeded generator, and one printed line for each banner, interstitial,
+// rating prompt, link, gallery and analytics call. Links open in the user's
+// browser only when asked to (openLinks), and only http(s) addresses.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/HostChannel.h"
+
+namespace eng {
+
+class DesktopHost : public HostChannel {
+public:
+    // Seeded from the system's entropy source.
+    DesktopHost();
+    explicit DesktopHost(uint32_t seed);
+
+    // Restarts the generator; forced values already queued stay first.
+    void setSeed(uint32_t seed) { rng_.seed(seed); }
+    // The next random calls answer these values in order, then the generator
+    // takes over again. Values are passed on as given (tests probe 1.0 too).
+    void queueRandom(const std::vector<float>& values);
+    // Where the printed lines go (std::cout by default); nullptr: nowhere.
+    void setOutput(std::ostream* out) { out_ = out; }
+    void setOpenLinks(bool open) { openLinks_ = open; }
+
+    // What the generator gives: [0, 1).
+    float nextRandom();
+
+protected:
+    bool invokeVoid(const Call& call) override;
+    std::optional<float> invokeFloat(const Call& call) override;
+
+private:
+    using Handler = std::function<void(const std::vector<HostArg>&)>;
+    void addHandlers();
+    void print(const std::string& line);
+    void openLink(const std::string& url);
+
+    std::map<std::string, Handler> handlers_;  // by method name + signature
+    std::mt19937 rng_;
+    std::deque<float> forced_;
+    std::ostream* out_;
+    bool openLinks_ = false;
+};
+
+}  // namespace eng

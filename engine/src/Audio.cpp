@@ -1,0 +1,152 @@
+#include "engine/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "AudioBackend.h"
+#include "NullAudioBackend.h"
+#include "SdlAudioBackend.h"
+#include "engine/Log.h"
+#include "engine/Observer.h"
+#include "engine/Texture.h"
+
+namespace eng {
+
+namespace {
+
+// NaN is refused by the caller; anything else is held to 0..1.
+float clampVolume(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+
+}  // namespace
+
+AudioEngine& AudioEngine::getInstance() {
+    static AudioEngine instance;
+    return instance;
+}
+
+AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+AudioEngine::~AudioEngine() = default;
+
+bool AudioEngine::init(bool silent) {
+    AudioEngine& engine = getInstance();
+    // The old device must close before SDL_mixer can open a new one.
+    engine.backend_.reset();
+    std::unique_ptr<AudioBackend> backend;
+    if (!silent) backend = SdlAudioBackend::open();
+    if (!backend) backend = std::make_unique<NullAudioBackend>();
+    engine.useBackend(std::move(backend));
+    return engine.isAudible();
+}
+
+void AudioEngine::end() {
+    AudioEngine& engine = getInstance();
+    engine.backend_.reset();
+    engine.useBackend(std::make_unique<NullAudioBackend>());
+}
+
+bool AudioEngine::isAudible() const {
+    return backend_->isAudible();
+}
+
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    failed_.clear();
+    backend_->setMusicVolume(musicVolume_);
+    backend_->setEffectsVolume(effectsVolume_);
+}
+
+void AudioEngine::reportFailure(const std::string& path, const char* what) {
+    failed_.insert(path);
+    log("audio: \"%s\" %s; it will not play", path.c_str(), what);
+}
+
+std::string AudioEngine::resolve(const std::string& path) {
+    if (failed_.count(path) != 0) return {};
+    std::string full = path.empty() ? std::string() : FileUtils::getInstance().fullPathFor(path);
+    if (full.empty()) reportFailure(path, "was not found");
+    return full;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    if (EngineObserver* o = observer()) o->onMusic(path, loop);
+    const std::string full = resolve(path);
+    if (full.empty()) return;
+    if (!backend_->playMusic(full, loop)) reportFailure(path, "cannot be decoded");
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    if (EngineObserver* o = observer()) o->onMusicPause();
+    backend_->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    if (EngineObserver* o = observer()) o->onMusicResume();
+    backend_->resumeMusic();
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    if (EngineObserver* o = observer()) o->onMusicStop();
+    backend_->stopMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    if (std::isnan(volume)) {
+        log("audio: music volume is not a number; kept at %.2f", double(musicVolume_));
+        return;
+    }
+    musicVolume_ = clampVolume(volume);
+    if (EngineObserver* o = observer()) o->onVolume("music", musicVolume_);
+    backend_->setMusicVolume(musicVolume_);
+}
+
+void AudioEngine::preloadEffect(const std::string& path) {
+    const std::string full = resolve(path);
+    if (full.empty()) return;
+    if (!backend_->loadEffect(full)) reportFailure(path, "cannot be decoded");
+}
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
+    if (EngineObserver* o = observer()) o->onSound(path, loop);
+    const std::string full = resolve(path);
+    if (full.empty()) return 0;
+    if (!backend_->loadEffect(full)) {
+        reportFailure(path, "cannot be decoded");
+        return 0;
+    }
+    if (!backend_->playEffect(full, loop)) return 0;
+    return nextEffectId_++;
+}
+
+void AudioEngine::stopAllEffects() {
+    if (EngineObserver* o = observer()) o->onSoundStopAll();
+    backend_->stopAllEffects();
+}
+
+void AudioEngine::pauseAllEffects() {
+    if (EngineObserver* o = observer()) o->onSoundPauseAll();
+    backend_->pauseAllEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (EngineObserver* o = observer()) o->onSoundResumeAll();
+    backend_->resumeAllEffects();
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    if (std::isnan(volume)) {
+        log("audio: effects volume is not a number; kept at %.2f", double(effectsVolume_));
+        return;
+    }
+    effectsVolume_ = clampVolume(volume);
+    if (EngineObserver* o = observer()) o->onVolume("effects", effectsVolume_);
+    backend_->setEffectsVolume(effectsVolume_);
+}
+
+}  // namespace eng
