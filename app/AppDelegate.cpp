@@ -10,7 +10,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Exact fit: the design space is stretched over the whole surface.
     director.setDesignResolution({kDesignWidth, kDesignHeight});
     director.setAnimationInterval(kFrameSeconds);
-    director.runWithScene(SplashScene::scene());
+    director.runWithScene(firstScene_ ? firstScene_() : SplashScene::scene());
     return true;
 }
 
