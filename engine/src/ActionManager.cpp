@@ -51,8 +51,10 @@ struct ActionManager::Impl {
     void dropEntry(Entry& e) {
         if (e.removed) return;
         e.removed = true;
-        if (&e == current) return;  // stopped once its step returns
+        // Stopped at once, so a sequence whose callback stopped it ends right there;
+        // the one inside step() is freed once its step returns.
         if (e.action) e.action->stop();
+        if (&e == current) return;
         e.action.reset();
     }
 

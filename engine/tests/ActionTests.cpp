@@ -1,0 +1,606 @@
+// Actions stepped through the real action manager, on real nodes in a running scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace eng {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+class ActionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance().reset();
+        scene_ = Scene::create("ActionTest");
+        Director::getInstance().runWithScene(scene_);
+        Director::getInstance().mainLoop(0.f);
+        node_ = addNode();
+    }
+    void TearDown() override { Director::getInstance().reset(); }
+
+    Ref<Node> addNode() {
+        auto n = Node::create();
+        scene_->addChild(n);
+        return n;
+    }
+    static ActionManager& manager() { return Director::getInstance().getActionManager(); }
+    static void step(float dt) { manager().update(dt); }
+    // Whole frames of 1/60 s.
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) step(kFrame);
+    }
+
+    Ref<Scene> scene_;
+    Ref<Node> node_;
+};
+
+// --- one property over time ----------------------------------------------------
+
+struct Sample {
+    float time;  // since the start
+    float value;
+};
+
+struct IntervalCase {
+    const char* name;
+    std::function<void(Node&)> setUp;
+    std::function<ActionPtr()> make;
+    float duration;
+    std::function<float(const Node&)> probe;
+    std::vector<Sample> samples;
+};
+
+float posX(const Node& n) {
+    return n.getPositionX();
+}
+float posY(const Node& n) {
+    return n.getPositionY();
+}
+
+const std::vector<IntervalCase>& intervalCases() {
+    static const std::vector<IntervalCase> cases = {
+        {"moveTo x",
+         [](Node& n) { n.setPosition(10, 20); },
+         [] {
+             return act::moveTo(1.f, {110, -20});
+         },
+         1.f,
+         posX,
+         {{0.25f, 35}, {0.75f, 85}, {1.f, 110}, {1.5f, 110}}},
+        {"moveTo y",
+         [](Node& n) { n.setPosition(10, 20); },
+         [] {
+             return act::moveTo(1.f, {110, -20});
+         },
+         1.f,
+         posY,
+         {{0.5f, 0}, {1.f, -20}}},
+        {"moveBy",
+         [](Node& n) { n.setPosition(0, 20); },
+         [] {
+             return act::moveBy(0.5f, {0, -40});
+         },
+         0.5f,
+         posY,
+         {{0.25f, 0}, {0.5f, -20}, {2.f, -20}}},
+        {"scaleTo uniform",
+         [](Node&) {},
+         [] { return act::scaleTo(1.f, 3.f); },
+         1.f,
+         [](const Node& n) { return n.getScaleY(); },
+         {{0.5f, 2}, {1.f, 3}}},
+        {"scaleTo x of x/y",
+         [](Node&) {},
+         [] { return act::scaleTo(1.f, 2.f, 0.5f); },
+         1.f,
+         [](const Node& n) { return n.getScaleX(); },
+         {{0.5f, 1.5f}, {1.f, 2}}},
+        {"scaleTo y of x/y",
+         [](Node&) {},
+         [] { return act::scaleTo(1.f, 2.f, 0.5f); },
+         1.f,
+         [](const Node& n) { return n.getScaleY(); },
+         {{0.5f, 0.75f}, {1.f, 0.5f}}},
+        {"scaleBy",
+         [](Node& n) { n.setScale(2.f); },
+         [] { return act::scaleBy(1.f, 1.5f); },
+         1.f,
+         [](const Node& n) { return n.getScaleX(); },
+         {{0.5f, 2.5f}, {1.f, 3}}},
+        {"rotateBy",
+         [](Node& n) { n.setRotation(30); },
+         [] { return act::rotateBy(1.f, 90); },
+         1.f,
+         [](const Node& n) { return n.getRotation(); },
+         {{0.5f, 75}, {1.f, 120}}},
+        {"fadeOut",
+         [](Node&) {},
+         [] { return act::fadeOut(1.f); },
+         1.f,
+         [](const Node& n) { return float(n.getOpacity()); },
+         {{0.5f, 128}, {1.f, 0}}},
+        {"fadeIn from 0",
+         [](Node& n) { n.setOpacity(0); },
+         [] { return act::fadeIn(0.1f); },
+         0.1f,
+         [](const Node& n) { return float(n.getOpacity()); },
+         {{0.025f, 64}, {0.1f, 255}}},
+        {"fadeTo",
+         [](Node& n) { n.setOpacity(200); },
+         [] { return act::fadeTo(1.f, 100); },
+         1.f,
+         [](const Node& n) { return float(n.getOpacity()); },
+         {{0.5f, 150}, {1.f, 100}}},
+        {"tintTo green",
+         [](Node&) {},
+         [] { return act::tintTo(1.f, 255, 0, 0); },
+         1.f,
+         [](const Node& n) { return float(n.getColor().g); },
+         {{0.5f, 128}, {1.f, 0}}},
+        {"tintTo red stays",
+         [](Node&) {},
+         [] { return act::tintTo(1.f, 255, 0, 0); },
+         1.f,
+         [](const Node& n) { return float(n.getColor().r); },
+         {{0.5f, 255}, {1.f, 255}}},
+        {"bezierBy x",
+         [](Node& n) { n.setPosition(10, 10); },
+         [] {
+             return act::bezierBy(1.f, {0, 100}, {100, 100}, {100, 0});
+         },
+         1.f,
+         posX,
+         {{0.5f, 60}, {1.f, 110}}},
+        {"bezierBy y",
+         [](Node& n) { n.setPosition(10, 10); },
+         [] {
+             return act::bezierBy(1.f, {0, 100}, {100, 100}, {100, 0});
+         },
+         1.f,
+         posY,
+         {{0.5f, 85}, {1.f, 10}}},
+        {"bezierTo y",
+         [](Node& n) { n.setPosition(10, 10); },
+         [] {
+             return act::bezierTo(1.f, {10, 110}, {110, 110}, {110, 10});
+         },
+         1.f,
+         posY,
+         {{0.5f, 85}, {1.f, 10}}},
+        {"delay leaves the node",
+         [](Node& n) { n.setPosition(7, 7); },
+         [] { return act::delay(1.f); },
+         1.f,
+         posX,
+         {{0.5f, 7}, {1.f, 7}}},
+    };
+    return cases;
+}
+
+TEST_F(ActionTest, IntervalActionsFollowTheirCurveAndEndExactly) {
+    for (const IntervalCase& c : intervalCases()) {
+        SCOPED_TRACE(c.name);
+        auto n = addNode();
+        c.setUp(*n);
+        n->runAction(c.make());
+        float now = 0.f;
+        for (const Sample& s : c.samples) {
+            step(s.time - now);
+            now = s.time;
+            if (s.time >= c.duration) {
+                EXPECT_EQ(c.probe(*n), s.value) << "at " << s.time;
+            } else {
+                EXPECT_NEAR(c.probe(*n), s.value, 1e-3f) << "at " << s.time;
+            }
+        }
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(ActionTest, EndValueIsExactAfterManyFrames) {
+    node_->setPosition(0.1f, 0.7f);
+    node_->runAction(act::moveTo(0.7f, {0.3f, 1.f / 3.f}));
+    frames(42);
+    EXPECT_EQ(node_->getPosition(), Vec2(0.3f, 1.f / 3.f));
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, ActionEndsInTheFrameItsTimeIsReached) {
+    // 60 frames of 1/60 s add up to a hair less or more than 1 in floats.
+    int calls = 0;
+    node_->runAction(act::seq(act::delay(1.f), act::callFunc([&] { ++calls; })));
+    frames(59);
+    EXPECT_EQ(calls, 0);
+    frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+struct RotateCase {
+    float from, to, halfWay;
+};
+
+TEST_F(ActionTest, RotateToTakesTheShorterWay) {
+    const RotateCase cases[] = {
+        {350, 10, 360}, {10, 350, 0},   {0, 90, 45},       {90, 0, 45},
+        {0, 270, -45},  {730, 20, 735}, {-170, 170, -180}, {45, 45, 45},
+    };
+    for (const RotateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        auto n = addNode();
+        n->setRotation(c.from);
+        n->runAction(act::rotateTo(1.f, c.to));
+        step(0.5f);
+        EXPECT_NEAR(n->getRotation(), c.halfWay, 1e-3f);
+        step(0.5f);
+        EXPECT_EQ(n->getRotation(), c.to);
+    }
+}
+
+struct JumpSample {
+    float time;
+    Vec2 at;
+};
+
+TEST_F(ActionTest, JumpHopsAtTheGivenHeightAndLandsExactly) {
+    struct Case {
+        const char* name;
+        Vec2 start;
+        std::function<ActionPtr()> make;
+        std::vector<JumpSample> samples;
+    };
+    const Case cases[] = {
+        {"two hops to",
+         {0, 0},
+         [] {
+             return act::jumpTo(1.f, {100, 0}, 50, 2);
+         },
+         {{0.125f, {12.5f, 37.5f}},
+          {0.25f, {25, 50}},
+          {0.5f, {50, 0}},
+          {0.75f, {75, 50}},
+          {1.f, {100, 0}}}},
+        {"one hop by, downhill",
+         {5, 10},
+         [] {
+             return act::jumpBy(1.f, {0, -30}, 100, 1);
+         },
+         {{0.5f, {5, 95}}, {1.f, {5, -20}}, {1.2f, {5, -20}}}},
+        {"high hop onto a target",
+         {72, 617.74677f},
+         [] {
+             return act::jumpTo(0.5f, {470, 499.4365f}, 100, 1);
+         },
+         {{0.5f, {470, 499.4365f}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto n = addNode();
+        n->setPosition(c.start);
+        n->runAction(c.make());
+        float now = 0.f;
+        for (const JumpSample& s : c.samples) {
+            step(s.time - now);
+            now = s.time;
+            EXPECT_NEAR(n->getPositionX(), s.at.x, 1e-3f) << "at " << s.time;
+            EXPECT_NEAR(n->getPositionY(), s.at.y, 1e-3f) << "at " << s.time;
+        }
+        EXPECT_EQ(n->getPosition(), c.samples.back().at);
+    }
+}
+
+TEST_F(ActionTest, BlinkTogglesAndRestoresTheStartingVisibility) {
+    for (bool startVisible : {true, false}) {
+        SCOPED_TRACE(startVisible ? "visible" : "hidden");
+        auto n = addNode();
+        n->setVisible(startVisible);
+        n->runAction(act::blink(1.f, 2));
+        const struct {
+            float time;
+            bool flipped;
+        } samples[] = {{0.1f, true}, {0.3f, false}, {0.6f, true}, {0.8f, false}, {1.f, false}};
+        float now = 0.f;
+        for (const auto& s : samples) {
+            step(s.time - now);
+            now = s.time;
+            EXPECT_EQ(n->isVisible(), s.flipped ? !startVisible : startVisible) << "at " << s.time;
+        }
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(ActionTest, StoppedBlinkDoesNotLeaveTheNodeHidden) {
+    node_->runAction(act::blink(1.f, 5));
+    step(0.05f);
+    ASSERT_FALSE(node_->isVisible());
+    node_->stopAllActions();
+    EXPECT_TRUE(node_->isVisible());
+}
+
+// --- sequences and spawns ---------------------------------------------------------
+
+TEST_F(ActionTest, SequenceCarriesLeftoverTimeToTheNextAction) {
+    node_->runAction(act::seq(act::moveBy(0.5f, {100, 0}), act::moveBy(0.5f, {100, 0})));
+    const float expected[] = {60, 120, 180, 200};
+    for (float x : expected) {
+        step(0.3f);
+        EXPECT_NEAR(node_->getPositionX(), x, 1e-3f);
+    }
+    EXPECT_EQ(node_->getPositionX(), 200.f);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, SequenceRunsInstantActionsWhenReached) {
+    std::vector<std::string> events;
+    node_->runAction(act::seq(
+        act::callFunc([&] { events.push_back("start"); }), act::delay(0.5f), act::hide(),
+        act::callFuncN([&](Node* n) { events.push_back(n->isVisible() ? "shown" : "hidden"); }),
+        act::moveTo(0.f, {40, 40}), act::show(),
+        act::callFuncN([&](Node* n) { events.push_back(n == node_.get() ? "me" : "other"); })));
+    step(0.25f);
+    EXPECT_EQ(events, std::vector<std::string>{"start"});
+    EXPECT_TRUE(node_->isVisible());
+    step(0.25f);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "hidden", "me"}));
+    EXPECT_TRUE(node_->isVisible());
+    EXPECT_EQ(node_->getPosition(), Vec2(40, 40));
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, SequenceOfInstantsFinishesInOneStep) {
+    int calls = 0;
+    node_->runAction(act::seq(act::hide(), act::callFunc([&] { ++calls; }), act::delay(0.f),
+                              act::callFunc([&] { ++calls; })));
+    step(0.f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(node_->isVisible());
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, MoveInZeroSecondsJumpsBackAtOnce) {
+    // The drag hint: there in 1 s, back in 0 s, forever.
+    node_->setPosition(0, 0);
+    node_->runAction(
+        act::repeatForever(act::seq(act::moveTo(1.f, {100, 0}), act::moveTo(0.f, {0, 0}))));
+    step(0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+    step(0.5f);
+    EXPECT_EQ(node_->getPositionX(), 0.f);
+    step(0.25f);
+    EXPECT_NEAR(node_->getPositionX(), 25, 1e-3f);
+}
+
+TEST_F(ActionTest, SpawnEndsWithItsLongestAction) {
+    int calls = 0;
+    node_->runAction(act::seq(act::together(act::moveBy(1.f, {100, 0}), act::rotateBy(0.5f, 90)),
+                              act::callFunc([&] { ++calls; }), act::moveBy(1.f, {0, 100})));
+    step(0.5f);
+    EXPECT_EQ(node_->getRotation(), 90.f);
+    EXPECT_EQ(calls, 0);
+    step(0.75f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node_->getPositionX(), 100.f);
+    // The spawn used 0.5 of the 0.75; the rest went to the last move.
+    EXPECT_NEAR(node_->getPositionY(), 25, 1e-3f);
+}
+
+// --- repeats ---------------------------------------------------------------------
+
+TEST_F(ActionTest, RepeatRunsTheGivenNumberOfTimesCarryingTimeOver) {
+    node_->runAction(act::repeat(act::moveBy(0.3f, {10, 0}), 3));
+    step(0.4f);
+    EXPECT_NEAR(node_->getPositionX(), 10 + 10.f / 3.f, 1e-3f);
+    step(0.5f);
+    EXPECT_EQ(node_->getPositionX(), 30.f);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, RepeatCountsCallbacks) {
+    struct Case {
+        int times;
+        float runFor;
+        int calls;
+    };
+    for (const Case& c : {Case{3, 1.f, 3}, Case{3, 0.6f, 2}, Case{1, 0.3f, 1}, Case{0, 1.f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.times << " times for " << c.runFor << " s");
+        auto n = addNode();
+        int calls = 0;
+        n->runAction(
+            act::repeat(act::seq(act::delay(0.25f), act::callFunc([&] { ++calls; })), c.times));
+        frames(int(c.runFor * 60.f + 0.5f));
+        EXPECT_EQ(calls, c.calls);
+        n->removeFromParent();  // its callbacks refer to this loop's counter
+    }
+}
+
+TEST_F(ActionTest, RepeatedRotationEndsAfterExactlyItsFrames) {
+    // Stirring: rotate by 359 in 1 s, five times, then the completion callback.
+    int completed = 0;
+    node_->runAction(
+        act::seq(act::repeat(act::rotateBy(1.f, 359), 5), act::callFunc([&] { ++completed; })));
+    frames(299);
+    EXPECT_EQ(completed, 0);
+    frames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(node_->getRotation(), 5.f * 359.f);
+}
+
+TEST_F(ActionTest, RepeatForeverKeepsGoingAndNeverLoopsWithinAStep) {
+    int slow = 0, instant = 0;
+    node_->runAction(
+        act::repeatForever(act::seq(act::delay(0.25f), act::callFunc([&] { ++slow; }))));
+    auto other = addNode();
+    other->runAction(act::repeatForever(act::callFunc([&] { ++instant; })));
+    frames(60);
+    EXPECT_EQ(slow, 4);
+    EXPECT_EQ(instant, 60);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1);
+}
+
+TEST_F(ActionTest, EyelidsBlinkForever) {
+    node_->setOpacity(0);
+    node_->runAction(act::repeatForever(
+        act::seq(act::delay(3.f), act::fadeIn(0.1f), act::delay(0.5f), act::fadeOut(0.1f))));
+    const struct {
+        float time;
+        uint8_t opacity;
+    } samples[] = {{2.9f, 0}, {3.1f, 255}, {3.6f, 255}, {3.7f, 0}, {6.75f, 128}, {7.4f, 0}};
+    float now = 0.f;
+    for (const auto& s : samples) {
+        step(s.time - now);
+        now = s.time;
+        EXPECT_NEAR(node_->getOpacity(), s.opacity, 1) << "at " << s.time;
+    }
+}
+
+// --- speed -----------------------------------------------------------------------
+
+TEST_F(ActionTest, SpeedFoundByTagChangesPaceMidRun) {
+    ActionPtr fall = act::speed(act::moveBy(1.f, {100, 0}), 1.f);
+    fall->setTag(11);
+    node_->runAction(std::move(fall));
+    step(0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+
+    auto* speed = dynamic_cast<SpeedAction*>(node_->getActionByTag(11));
+    ASSERT_NE(speed, nullptr);
+    speed->setSpeed(5.f);
+    step(0.05f);
+    EXPECT_NEAR(node_->getPositionX(), 75, 1e-3f);
+    step(0.1f);
+    EXPECT_EQ(node_->getPositionX(), 100.f);
+    EXPECT_EQ(node_->getActionByTag(11), nullptr);
+}
+
+TEST_F(ActionTest, SpeedHandsOnLeftoverInRealTime) {
+    node_->runAction(act::seq(act::speed(act::delay(1.f), 2.f), act::moveBy(1.f, {100, 0})));
+    step(1.f);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+}
+
+TEST_F(ActionTest, SpeedOfRepeatForeverSpin) {
+    ActionPtr spin = act::speed(act::repeatForever(act::rotateBy(1.f, 359)), 1.f);
+    spin->setTag(12);
+    node_->runAction(std::move(spin));
+    step(0.5f);
+    dynamic_cast<SpeedAction&>(*node_->getActionByTag(12)).setSpeed(3.f);
+    step(0.5f);
+    // 0.5 s at pace 1, then 1.5 s at pace 3: two turns in all.
+    EXPECT_NEAR(node_->getRotation(), 2.f * 359.f, 1e-2f);
+}
+
+// --- clones ------------------------------------------------------------------------
+
+TEST_F(ActionTest, CloneOfARunningActionStartsFresh) {
+    ActionPtr proto = act::repeat(
+        act::seq(act::moveBy(0.5f, {10, 0}), act::together(act::rotateBy(0.5f, 90))), 2);
+    Action* running = node_->runAction(std::move(proto));
+    step(1.25f);
+    ASSERT_NE(node_->getNumberOfRunningActions(), 0);
+
+    auto other = addNode();
+    other->runAction(running->clone());
+    frames(120);
+    EXPECT_EQ(other->getPositionX(), 20.f);
+    EXPECT_EQ(other->getRotation(), 180.f);
+}
+
+// --- callbacks that stop or remove ---------------------------------------------------
+
+TEST_F(ActionTest, CallbackStoppingItsOwnSequenceEndsIt) {
+    node_->runAction(
+        act::seq(act::callFunc([&] { node_->stopAllActions(); }), act::moveTo(0.f, {100, 100})));
+    step(kFrame);
+    EXPECT_EQ(node_->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, CallbackReplacingTheActionsOfItsNode) {
+    // The hand pointer: its actions are stopped and it runs a new one; nothing of
+    // the old sequence runs after that.
+    int stale = 0;
+    node_->runAction(act::repeatForever(act::seq(act::delay(0.5f), act::callFunc([&] {
+                                                     node_->stopAllActions();
+                                                     node_->runAction(act::moveBy(1.f, {100, 0}));
+                                                 }),
+                                                 act::callFunc([&] { ++stale; }))));
+    step(0.5f);
+    step(0.5f);
+    EXPECT_EQ(stale, 0);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1);
+}
+
+TEST_F(ActionTest, RemoveSelfEndsTheActionsOfTheRemovedNode) {
+    bool after = false;
+    std::weak_ptr<Node> watch = node_;
+    node_->runAction(
+        act::seq(act::delay(0.1f), act::removeSelf(), act::callFunc([&] { after = true; })));
+    node_.reset();  // the scene holds the last reference
+    step(0.2f);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(after);
+    step(0.2f);
+}
+
+TEST_F(ActionTest, CallFuncNCanRemoveItsNode) {
+    // A caught item destroys itself at the end of its animation.
+    std::weak_ptr<Node> watch = node_;
+    node_->runAction(act::seq(act::together(act::moveBy(0.2f, {10, 0}), act::fadeOut(0.2f)),
+                              act::callFuncN([](Node* n) { n->removeFromParent(); })));
+    node_.reset();
+    frames(12);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(scene_->getChildren().empty());
+}
+
+// --- pausing -----------------------------------------------------------------------
+
+TEST_F(ActionTest, PausedNodeHoldsItsActionsUntilResumed) {
+    node_->runAction(act::moveBy(1.f, {100, 0}));
+    step(0.25f);
+    node_->pause();
+    step(0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 25, 1e-3f);
+    node_->resume();
+    step(0.25f);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+}
+
+TEST_F(ActionTest, PauseAllReturnsExactlyThePausedTargetsAndResumesThem) {
+    auto moving = addNode();
+    auto idle = addNode();
+    auto alreadyPaused = addNode();
+    node_->runAction(act::moveBy(1.f, {100, 0}));
+    moving->runAction(act::rotateBy(1.f, 100));
+    alreadyPaused->runAction(act::moveBy(1.f, {100, 0}));
+    alreadyPaused->pause();
+
+    std::vector<Node*> paused = manager().pauseAllRunningActions();
+    EXPECT_EQ(paused.size(), 2u);
+    EXPECT_NE(std::find(paused.begin(), paused.end(), node_.get()), paused.end());
+    EXPECT_NE(std::find(paused.begin(), paused.end(), moving.get()), paused.end());
+    // A second call finds nothing left to pause.
+    EXPECT_TRUE(manager().pauseAllRunningActions().empty());
+
+    step(0.5f);
+    EXPECT_EQ(node_->getPositionX(), 0.f);
+    EXPECT_EQ(moving->getRotation(), 0.f);
+
+    manager().resumeTargets(paused);
+    step(0.5f);
+    EXPECT_NEAR(node_->getPositionX(), 50, 1e-3f);
+    EXPECT_NEAR(moving->getRotation(), 50, 1e-3f);
+    EXPECT_EQ(alreadyPaused->getPositionX(), 0.f);
+    (void)idle;
+}
+
+}  // namespace
+}  // namespace eng
