@@ -16,8 +16,12 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // Calls applicationDidFinishLaunching once.
+    // Calls applicationDidFinishLaunching once; 0 when it succeeded, 1 when it
+    // failed. Later calls do nothing and return 0.
     int run();
+
+private:
+    bool launched_ = false;
 };
 
 }  // namespace eng

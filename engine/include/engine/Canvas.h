@@ -30,17 +30,21 @@ public:
     void end();
     // Draws the node (and its subtree) into the canvas; call between begin and end.
     void drawNode(Node& node);
-    // Draws `stamp` once at each point, as one batched draw.
+    // Draws `stamp` once at each point (its position replaced by the point, its
+    // rotation, scale, colour and blend function kept), as one batched draw.
+    // Works inside or outside begin/end; the stamp's visibility is not asked.
     void drawStamps(Sprite& stamp, const std::vector<Vec2>& points);
     void clear(Color4F colour = {0, 0, 0, 0});
 
     // The sprite showing the canvas; its blend function is settable.
     Sprite& getSprite() { return *sprite_; }
 
-    // RGBA rows from the top, premultiplied; false without a renderer.
+    // RGBA rows from the top, premultiplied (width * height * 4 bytes); false
+    // without a renderer.
     bool readPixels(std::vector<uint8_t>& rgba);
     // Copies these pixels back into the canvas (snapshot restore).
     bool writePixels(const std::vector<uint8_t>& rgba);
+    // Writes a PNG (straight alpha) to a file path; false (logged) on failure.
     bool saveToFile(const std::string& pngPath);
 
     int pixelWidth() const { return width_; }
@@ -48,6 +52,9 @@ public:
 
     // For renderers.
     std::shared_ptr<Texture> texture() const { return texture_; }
+
+    // Shows the picture through the sprite.
+    void draw(Renderer& renderer, const Affine& world) override;
 
 private:
     Canvas(int width, int height);

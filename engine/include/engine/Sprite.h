@@ -15,10 +15,10 @@ namespace eng {
 // A named part of a sheet texture.
 struct SpriteFrame {
     std::shared_ptr<Texture> texture;
-    Rect rect;               // in texture pixels (top-left origin), unrotated size
-    bool rotated = false;    // stored turned 90 degrees clockwise in the texture
-    Vec2 offset;             // centre offset of the trimmed rect in the original
-    Size originalSize;       // untrimmed size
+    Rect rect;             // in texture pixels (top-left origin), unrotated size
+    bool rotated = false;  // stored turned 90 degrees clockwise in the texture
+    Vec2 offset;           // centre offset of the trimmed rect in the original
+    Size originalSize;     // untrimmed size
     std::string name;
 };
 
@@ -56,6 +56,9 @@ public:
     // Rect in texture pixels; also sets the content size.
     void setTextureRect(const Rect& r);
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    // What the sprite shows now, as a frame (made up from the texture rect when
+    // it was not set from one); frame animations restore it at their end.
+    std::shared_ptr<SpriteFrame> getSpriteFrame() const;
     // The picture path or frame name the sprite shows ("" when untextured).
     const std::string& getPicture() const { return picture_; }
 
@@ -68,16 +71,20 @@ public:
     BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
-    // The four corners (in this sprite's own space) and their texture coordinates,
-    // for renderers that batch many copies of one sprite.
+    // The four corners (in this sprite's own space, mapped through `world`) and
+    // their texture coordinates, for renderers that batch many copies of one
+    // sprite. Order: bottom-left, bottom-right, top-left, top-right of the quad
+    // before flipping; draw with indices {0, 1, 2, 2, 1, 3}.
     void quadVertices(const Affine& world, Vertex out[4]) const;
 
 private:
+    void showTexture(std::shared_ptr<Texture> texture);
+
     std::shared_ptr<Texture> texture_;
+    std::shared_ptr<SpriteFrame> frame_;
     Rect texRect_;
     bool rectRotated_ = false;
     Vec2 frameOffset_;
-    Size frameTrimmed_;
     std::string picture_;
     bool flipX_ = false;
     bool flipY_ = false;

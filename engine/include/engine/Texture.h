@@ -26,7 +26,12 @@ public:
     // Loads PNG or JPEG; nullptr (and a log line) when the file will not load.
     static std::shared_ptr<Texture> loadFile(const std::string& fullPath);
     // Decodes an in-memory PNG/JPEG/... file.
-    static std::shared_ptr<Texture> loadMemory(const void* data, size_t size, const std::string& nameForLog);
+    static std::shared_ptr<Texture> loadMemory(const void* data, size_t size,
+                                               const std::string& nameForLog);
+    // A GPU-only picture that renderers draw into (canvases). Its pixels()
+    // stay empty: read it back through the renderer. Transparent when created.
+    static std::shared_ptr<Texture> createRenderTarget(int width, int height);
+    bool isRenderTarget() const { return renderTarget_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,8 +42,13 @@ public:
 
     // For renderers: the GPU texture, created on first use.
     SDL_Texture* gpuTexture(void* sdlRenderer);
+    bool hasGpuFor(void* sdlRenderer) const;
     // Drops the GPU copy (the renderer went away or was recreated).
     void releaseGpu();
+    // Renderers announce themselves; GPU copies made for a renderer that has
+    // gone are forgotten, never destroyed twice (SDL freed them with it).
+    static void rendererCreated(void* sdlRenderer);
+    static void rendererDestroyed(void* sdlRenderer);
 
 private:
     int width_;
@@ -47,6 +57,8 @@ private:
     std::string path_;
     SDL_Texture* gpu_ = nullptr;
     void* gpuOwner_ = nullptr;
+    unsigned gpuGeneration_ = 0;
+    bool renderTarget_ = false;
 };
 
 // Loads each file once. Paths are resource paths ("common/hand.png"),

@@ -1,0 +1,58 @@
+#pragma once
+// The renderer on an SDL_Renderer (OpenGL driver). Every frame is drawn into a
+// screen-sized target texture; present() stretches it to the window.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace eng {
+
+class SdlRenderer final : public Renderer {
+public:
+    // nullptr (logged) when SDL cannot make an accelerated renderer with targets.
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, Size designSize);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, BlendFunc blend) override;
+    void pushTarget(Canvas& canvas) override;
+    void popTarget() override;
+    void clearTarget(Color4F colour) override;
+    int drawCallCount() const override { return drawCalls_; }
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void beginFrame() override;
+    void endFrame() override;
+    bool readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) override;
+    bool writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) override;
+
+    // Stretches the last frame over the whole window (exact fit) and shows it.
+    void present();
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    SdlRenderer(SDL_Renderer* r, Size designSize);
+    // The GPU texture; a new render target is cleared to transparent first.
+    SDL_Texture* gpuFor(Texture& texture);
+    Texture& currentTarget() const;
+    void bindCurrentTarget();
+    bool readTexture(Texture& target, std::vector<uint8_t>& rgba);
+
+    SDL_Renderer* renderer_;
+    Size design_;
+    std::shared_ptr<Texture> screen_;
+    // Targets pushed by canvases; held so a canvas dying mid-draw leaves no dangling target.
+    std::vector<std::shared_ptr<Texture>> targets_;
+    std::vector<SDL_Vertex> scratch_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,207 @@
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+
+// One live renderer at a time; the generation tells a GPU copy made for an
+// earlier renderer (even one at the same address) from a current one.
+void* g_liveRenderer = nullptr;
+unsigned g_rendererGeneration = 1;
+
+void ensureImageLoaders() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+std::shared_ptr<Texture> fromSurface(SDL_Surface* loaded, const std::string& name) {
+    if (!loaded) {
+        log("cannot load picture %s: %s", name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const int w = rgba->w, h = rgba->h;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + size_t(y) * w * 4,
+                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const unsigned a = px[i + 3];
+        for (int c = 0; c < 3; ++c) px[i + c] = uint8_t((px[i + c] * a + 127) / 255);
+    }
+    auto tex = std::make_shared<Texture>(w, h, std::move(px));
+    tex->setPath(name);
+    return tex;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pixels_(std::move(rgbaPremultiplied)) {
+    // A short buffer would make the GPU upload read past it.
+    pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
+}
+
+Texture::~Texture() {
+    releaseGpu();
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
+    ensureImageLoaders();
+    return fromSurface(IMG_Load(fullPath.c_str()), fullPath);
+}
+
+std::shared_ptr<Texture> Texture::loadMemory(const void* data, size_t size,
+                                             const std::string& nameForLog) {
+    ensureImageLoaders();
+    if (!data || size == 0) {
+        log("cannot load picture %s: no data", nameForLog.c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, nameForLog);
+}
+
+std::shared_ptr<Texture> Texture::createRenderTarget(int width, int height) {
+    auto tex = std::make_shared<Texture>(0, 0, std::vector<uint8_t>{});
+    tex->width_ = std::max(1, width);
+    tex->height_ = std::max(1, height);
+    tex->renderTarget_ = true;
+    return tex;
+}
+
+bool Texture::hasGpuFor(void* sdlRenderer) const {
+    return gpu_ && gpuOwner_ == sdlRenderer && gpuOwner_ == g_liveRenderer &&
+           gpuGeneration_ == g_rendererGeneration;
+}
+
+SDL_Texture* Texture::gpuTexture(void* sdlRenderer) {
+    if (!sdlRenderer || width_ <= 0 || height_ <= 0) return nullptr;
+    if (hasGpuFor(sdlRenderer)) return gpu_;
+    releaseGpu();
+    auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
+    SDL_Texture* t = SDL_CreateTexture(
+        r, SDL_PIXELFORMAT_RGBA32,
+        renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width_, height_);
+    if (!t) {
+        log("cannot create texture %s (%dx%d): %s", path_.c_str(), width_, height_, SDL_GetError());
+        return nullptr;
+    }
+    if (!renderTarget_) SDL_UpdateTexture(t, nullptr, pixels_.data(), width_ * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    gpu_ = t;
+    gpuOwner_ = sdlRenderer;
+    gpuGeneration_ = g_rendererGeneration;
+    return gpu_;
+}
+
+void Texture::releaseGpu() {
+    if (gpu_ && gpuOwner_ == g_liveRenderer && gpuGeneration_ == g_rendererGeneration)
+        SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    gpuOwner_ = nullptr;
+}
+
+void Texture::rendererCreated(void* sdlRenderer) {
+    ++g_rendererGeneration;
+    g_liveRenderer = sdlRenderer;
+}
+
+void Texture::rendererDestroyed(void* sdlRenderer) {
+    if (g_liveRenderer != sdlRenderer) return;
+    g_liveRenderer = nullptr;
+    ++g_rendererGeneration;
+}
+
+// --- TextureCache ----------------------------------------------------------------
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (failed_.count(path)) return nullptr;
+    const std::string full = FileUtils::getInstance().fullPathFor(path);
+    std::shared_ptr<Texture> tex;
+    if (full.empty()) {
+        log("missing picture %s", path.c_str());
+    } else {
+        tex = Texture::loadFile(full);
+    }
+    if (!tex) {
+        failed_[path] = true;
+        return nullptr;
+    }
+    tex->setPath(path);
+    textures_[path] = tex;
+    return tex;
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    failed_.clear();
+}
+
+void TextureCache::releaseGpuAll() {
+    for (auto& [path, tex] : textures_) tex->releaseGpu();
+}
+
+// --- FileUtils -------------------------------------------------------------------
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils files;
+    return files;
+}
+
+std::string FileUtils::fullPathFor(const std::string& path) const {
+    namespace fs = std::filesystem;
+    if (path.empty()) return {};
+    std::error_code ec;
+    auto isFile = [&ec](const fs::path& p) { return fs::is_regular_file(p, ec); };
+    const fs::path p(path);
+    if (p.is_absolute()) return isFile(p) ? path : std::string();
+    if (roots_.empty()) return isFile(p) ? path : std::string();
+    for (const std::string& root : roots_) {
+        const fs::path candidate = fs::path(root) / p;
+        if (isFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<uint8_t>& out) const {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff n = in.tellg();
+    if (n < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(size_t(n));
+    if (n > 0) in.read(reinterpret_cast<char*>(out.data()), n);
+    return bool(in) || in.eof();
+}
+
+}  // namespace eng
