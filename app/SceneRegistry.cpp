@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/MenuScene.h"
+#include "app/SelectionScene.h"
 #include "app/SplashScene.h"
 
 namespace {
@@ -14,6 +15,7 @@ using Maker = std::shared_ptr<eng::Scene> (*)();
 constexpr std::pair<const char*, Maker> kScenes[] = {
     {"SplashScene", &SplashScene::scene},
     {"MenuScene", &MenuScene::scene},
+    {"SelectionScene", &SelectionScene::scene},
 };
 
 }  // namespace
