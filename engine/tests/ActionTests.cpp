@@ -8,7 +8,10 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace eng {
 namespace {
@@ -600,6 +603,151 @@ TEST_F(ActionTest, PauseAllReturnsExactlyThePausedTargetsAndResumesThem) {
     EXPECT_NEAR(moving->getRotation(), 50, 1e-3f);
     EXPECT_EQ(alreadyPaused->getPositionX(), 0.f);
     (void)idle;
+}
+
+// --- frame animation -------------------------------------------------------------------
+
+std::shared_ptr<SpriteFrame> makeFrame(const std::string& name, int w = 4, int h = 6) {
+    auto f = std::make_shared<SpriteFrame>();
+    f->texture = std::make_shared<Texture>(w, h, std::vector<uint8_t>(size_t(w * h * 4), 255));
+    f->rect = Rect(0, 0, float(w), float(h));
+    f->originalSize = Size(float(w), float(h));
+    f->name = name;
+    return f;
+}
+
+std::vector<std::shared_ptr<SpriteFrame>> cookFrames() {
+    return {makeFrame("cook1.png"), makeFrame("cook2.png"), makeFrame("cook3.png")};
+}
+
+TEST_F(ActionTest, AnimateShowsEachFrameForItsDelay) {
+    struct Case {
+        bool restore;
+        const char* endPicture;
+    };
+    for (const Case& c : {Case{true, "cook0.png"}, Case{false, "cook3.png"}}) {
+        SCOPED_TRACE(c.restore ? "restore" : "keep last");
+        auto sprite = Sprite::createWithFrame(makeFrame("cook0.png", 8, 8));
+        scene_->addChild(sprite);
+        sprite->runAction(act::animate(cookFrames(), 0.1f, c.restore));
+        const struct {
+            float time;
+            const char* picture;
+        } samples[] = {{0.05f, "cook1.png"}, {0.15f, "cook2.png"}, {0.25f, "cook3.png"}};
+        float now = 0.f;
+        for (const auto& s : samples) {
+            step(s.time - now);
+            now = s.time;
+            EXPECT_EQ(sprite->getPicture(), s.picture) << "at " << s.time;
+        }
+        step(0.05f);
+        EXPECT_EQ(sprite->getPicture(), c.endPicture);
+        EXPECT_EQ(sprite->getContentSize(), c.restore ? Size(8, 8) : Size(4, 6));
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(ActionTest, AnimateRestoresAPictureSprite) {
+    auto picture = std::make_shared<Texture>(10, 12, std::vector<uint8_t>(10 * 12 * 4, 255));
+    picture->setPath("pattycookingscene/flame.png");
+    auto sprite = Sprite::createWithTexture(picture);
+    scene_->addChild(sprite);
+    sprite->runAction(act::animate(cookFrames(), 0.1f, true));
+    step(0.15f);
+    ASSERT_EQ(sprite->getPicture(), "cook2.png");
+    step(0.15f);
+    EXPECT_EQ(sprite->getPicture(), "pattycookingscene/flame.png");
+    EXPECT_EQ(sprite->getTexture(), picture);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 12));
+}
+
+TEST_F(ActionTest, AnimateForeverCyclesItsFrames) {
+    auto sprite = Sprite::createWithFrame(makeFrame("mixer0.png"));
+    scene_->addChild(sprite);
+    sprite->runAction(act::repeatForever(
+        act::animate({makeFrame("mixer1.png"), makeFrame("mixer2.png")}, 1.f / 24.f, false)));
+    const struct {
+        float time;
+        const char* picture;
+    } samples[] = {{0.5f / 24, "mixer1.png"},
+                   {1.5f / 24, "mixer2.png"},
+                   {2.5f / 24, "mixer1.png"},
+                   {3.5f / 24, "mixer2.png"}};
+    float now = 0.f;
+    for (const auto& s : samples) {
+        step(s.time - now);
+        now = s.time;
+        EXPECT_EQ(sprite->getPicture(), s.picture) << "at " << s.time;
+    }
+}
+
+TEST_F(ActionTest, AnimateSkipsMissingFramesAndOddTargets) {
+    auto sprite = Sprite::createWithFrame(makeFrame("cook0.png"));
+    scene_->addChild(sprite);
+    // A name not in the frame cache comes back as nullptr.
+    sprite->runAction(act::animate({makeFrame("cook1.png"), nullptr}, 0.1f, false));
+    step(0.05f);
+    EXPECT_EQ(sprite->getPicture(), "cook1.png");
+    step(0.1f);
+    EXPECT_EQ(sprite->getPicture(), "cook1.png");
+    step(0.1f);
+    EXPECT_EQ(sprite->getPicture(), "cook1.png");
+    EXPECT_NE(sprite->getTexture(), nullptr);
+
+    // On a node that is no sprite the time still passes.
+    int calls = 0;
+    node_->runAction(
+        act::seq(act::animate(cookFrames(), 0.1f, true), act::callFunc([&] { ++calls; })));
+    step(0.3f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActionTest, StoppedRestoringAnimatePutsTheFirstFrameBack) {
+    auto sprite = Sprite::createWithFrame(makeFrame("cook0.png"));
+    scene_->addChild(sprite);
+    sprite->runAction(act::animate(cookFrames(), 0.1f, true));
+    step(0.15f);
+    ASSERT_EQ(sprite->getPicture(), "cook2.png");
+    sprite->stopAllActions();
+    EXPECT_EQ(sprite->getPicture(), "cook0.png");
+}
+
+// --- progress ---------------------------------------------------------------------------
+
+TEST_F(ActionTest, ProgressActionsMoveThePercentage) {
+    struct Case {
+        const char* name;
+        float startAt;
+        std::function<ActionPtr()> make;
+        float halfWay, end;
+    };
+    const Case cases[] = {
+        {"to, from where it is", 30, [] { return act::progressTo(1.f, 90); }, 60, 90},
+        {"from-to ignores where it is", 70, [] { return act::progressFromTo(1.f, 0, 100); }, 50,
+         100},
+        {"down", 100, [] { return act::progressTo(1.f, 0); }, 50, 0},
+        {"ten more", 40, [] { return act::progressFromTo(1.f, 40, 50); }, 45, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bar = ProgressTimer::create(Sprite::createWithFrame(makeFrame("bar.png")));
+        scene_->addChild(bar);
+        bar->setPercentage(c.startAt);
+        bar->runAction(c.make());
+        step(0.5f);
+        EXPECT_NEAR(bar->getPercentage(), c.halfWay, 1e-3f);
+        step(0.5f);
+        EXPECT_EQ(bar->getPercentage(), c.end);
+    }
+}
+
+TEST_F(ActionTest, ProgressOnAPlainNodeOnlyTakesItsTime) {
+    int calls = 0;
+    node_->runAction(act::seq(act::progressTo(0.3f, 100), act::callFunc([&] { ++calls; })));
+    step(0.2f);
+    EXPECT_EQ(calls, 0);
+    step(0.1f);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
