@@ -1,0 +1,212 @@
+// The audio engine with the silent backend and with SDL_mixer on SDL's dummy
+// device: what the observer sees, files that fail, volumes and music state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RecordingObserver.h"
+#include "engine/Audio.h"
+#include "engine/Texture.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A short mono 16-bit PCM tone.
+std::vector<uint8_t> makeWav(float seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t samples = uint32_t(seconds * float(rate));
+    std::vector<uint8_t> wav;
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF");
+    put(36 + samples * 2, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(samples * 2, 4);
+    for (uint32_t i = 0; i < samples; ++i) {
+        const double s = std::sin(2.0 * M_PI * 440.0 * double(i) / double(rate));
+        put(uint32_t(int16_t(s * 8000.0)) & 0xFFFF, 2);
+    }
+    return wav;
+}
+
+// Runs every case once silent and once on SDL's dummy sound device.
+class AudioTest : public ::testing::TestWithParam<bool> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = fs::temp_directory_path() / ("ovf-audio-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "sounds");
+        write("sounds/tone.wav", makeWav(0.2f));
+        write("sounds/broken.mp3", std::vector<uint8_t>(600, 0x5A));
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    void SetUp() override {
+        savedRoots_ = FileUtils::getInstance().searchRoots();
+        FileUtils::getInstance().setSearchRoots({dir_.string()});
+        const bool silent = GetParam();
+        const bool audible = AudioEngine::init(silent);
+        if (!silent && !audible) GTEST_SKIP() << "SDL's dummy sound device is not available";
+        EXPECT_EQ(audible, !silent);
+        audio().setBackgroundMusicVolume(1.f);
+        audio().setEffectsVolume(1.f);
+        trace_.events.clear();
+        trace_.logs.clear();
+    }
+    void TearDown() override {
+        AudioEngine::end();
+        FileUtils::getInstance().setSearchRoots(savedRoots_);
+    }
+
+    static void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static AudioEngine& audio() { return AudioEngine::getInstance(); }
+
+    static inline fs::path dir_;
+    std::vector<std::string> savedRoots_;
+    test::RecordingObserver trace_;
+};
+
+TEST_P(AudioTest, EveryCallReachesTheObserverInOrder) {
+    audio().playBackgroundMusic("sounds/tone.wav", true);
+    audio().pauseBackgroundMusic();
+    audio().resumeBackgroundMusic();
+    audio().stopBackgroundMusic();
+    audio().playBackgroundMusic("sounds/tone.wav");
+    audio().playEffect("sounds/tone.wav");
+    audio().playEffect("sounds/tone.wav", true);
+    audio().pauseAllEffects();
+    audio().resumeAllEffects();
+    audio().stopAllEffects();
+    audio().setBackgroundMusicVolume(0.3f);
+    audio().setEffectsVolume(0.f);
+
+    const std::vector<std::string> expected = {
+        "music sounds/tone.wav loop",
+        "music-pause",
+        "music-resume",
+        "music-stop",
+        "music sounds/tone.wav once",
+        "sound sounds/tone.wav",
+        "sound-loop sounds/tone.wav",
+        "sound-pause-all",
+        "sound-resume-all",
+        "sound-stop-all",
+        "volume music 0.30",
+        "volume effects 0.00",
+    };
+    EXPECT_EQ(trace_.events, expected);
+    EXPECT_TRUE(trace_.logs.empty());
+}
+
+TEST_P(AudioTest, PlayingEffectsGivesDistinctIds) {
+    const unsigned first = audio().playEffect("sounds/tone.wav");
+    const unsigned second = audio().playEffect("sounds/tone.wav");
+    EXPECT_GT(first, 0u);
+    EXPECT_GT(second, 0u);
+    EXPECT_NE(first, second);
+}
+
+TEST_P(AudioTest, MissingFileIsLoggedOnceAndStillTraced) {
+    EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
+    EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
+    audio().preloadEffect("sounds/none.mp3");
+    audio().playBackgroundMusic("sounds/nomusic.mp3", true);
+    audio().playBackgroundMusic("sounds/nomusic.mp3", true);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+
+    ASSERT_EQ(trace_.logs.size(), 2u);
+    EXPECT_NE(trace_.logs[0].find("sounds/none.mp3"), std::string::npos);
+    EXPECT_NE(trace_.logs[1].find("sounds/nomusic.mp3"), std::string::npos);
+    EXPECT_EQ(trace_.events.size(), 4u);  // the game's calls are traced all the same
+    // Other sounds are not affected.
+    EXPECT_GT(audio().playEffect("sounds/tone.wav"), 0u);
+}
+
+TEST_P(AudioTest, MusicCountsAsPlayingUntilStoppedEvenWhilePaused) {
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    audio().playBackgroundMusic("sounds/tone.wav", true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().pauseBackgroundMusic();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    audio().resumeBackgroundMusic();
+    audio().stopBackgroundMusic();
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_P(AudioTest, VolumesAreHeldToTheUnitRange) {
+    struct Case {
+        float given;
+        float kept;
+    };
+    for (const Case c : {Case{0.3f, 0.3f}, Case{-0.5f, 0.f}, Case{1.7f, 1.f}, Case{0.f, 0.f}}) {
+        audio().setBackgroundMusicVolume(c.given);
+        audio().setEffectsVolume(c.given);
+        EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), c.kept) << c.given;
+        EXPECT_FLOAT_EQ(audio().getEffectsVolume(), c.kept) << c.given;
+    }
+    EXPECT_EQ(trace_.events[2], "volume music 0.00");
+    EXPECT_EQ(trace_.events[5], "volume effects 1.00");
+}
+
+TEST_P(AudioTest, NotANumberVolumeIsRefusedWithAMessage) {
+    audio().setBackgroundMusicVolume(0.3f);
+    audio().setBackgroundMusicVolume(std::nanf(""));
+    audio().setEffectsVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 1.f);
+    EXPECT_EQ(trace_.logs.size(), 2u);
+    EXPECT_EQ(trace_.events.size(), 1u);
+}
+
+TEST_P(AudioTest, VolumesSurviveARestartOfTheDevice) {
+    audio().setBackgroundMusicVolume(0.f);
+    audio().setEffectsVolume(0.f);
+    AudioEngine::init(GetParam());
+    EXPECT_FLOAT_EQ(audio().getBackgroundMusicVolume(), 0.f);
+    EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(SilentAndDummyDevice, AudioTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Silent" : "DummyDevice"; });
+
+// Only a decoder can tell a broken file from a good one.
+class AudioDecodingTest : public AudioTest {};
+
+TEST_P(AudioDecodingTest, UndecodableFileIsLoggedOnceAndSkipped) {
+    EXPECT_EQ(audio().playEffect("sounds/broken.mp3"), 0u);
+    EXPECT_EQ(audio().playEffect("sounds/broken.mp3"), 0u);
+    audio().playBackgroundMusic("sounds/broken.mp3", true);
+    audio().playBackgroundMusic("sounds/broken.mp3", true);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    // One message for the path, whichever call met it first.
+    ASSERT_EQ(trace_.logs.size(), 1u);
+    EXPECT_NE(trace_.logs[0].find("sounds/broken.mp3"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DummyDevice, AudioDecodingTest, ::testing::Values(false),
+                         [](const auto&) { return "DummyDevice"; });
+
+}  // namespace
+}  // namespace eng
