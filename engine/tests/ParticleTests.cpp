@@ -9,6 +9,7 @@
 #include "TestPictures.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -430,6 +431,36 @@ TEST(ParticleDrawing, BlendSettings) {
     EXPECT_EQ(s->getBlendFunc(), BlendFunc::NORMAL);
     s->setBlendFunc({GL_DST_COLOR_, GL_ZERO_});
     EXPECT_EQ(s->getBlendFunc(), (BlendFunc{GL_DST_COLOR_, GL_ZERO_}));
+}
+
+TEST(ParticleDrawing, RealRendererShowsTheParticlesWhereTheyAre) {
+    auto platform = Platform::create(PlatformConfig{
+        .headless = true, .windowWidth = 640, .windowHeight = 960, .resizable = false});
+    ASSERT_TRUE(platform) << "no headless renderer";
+    Director& director = Director::getInstance();
+    director.reset();
+    auto scene = Scene::create("ParticlePixelScene");
+    auto s = steadyEmitter(60.f, 10.f, ParticleSystem::kDurationInfinite, 1);
+    s->setStartSize(40.f);
+    s->setStartColor({0.f, 1.f, 0.f, 1.f});
+    s->setEndColor({0.f, 1.f, 0.f, 1.f});
+    s->setPosition(100.f, 200.f);
+    scene->addChild(s);
+    director.runWithScene(scene);
+    director.mainLoop(1.f / 60.f);
+    ASSERT_EQ(s->getParticleCount(), 1);
+    director.mainLoop(1.f / 60.f);
+
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(director.getRenderer()->readFrame(frame, w, h));
+    auto greenAt = [&](int x, int y) { return frame[(size_t((h - 1 - y) * w + x)) * 4 + 1]; };
+    // The soft dot is bright in the middle and gone at the rim.
+    EXPECT_GT(greenAt(100, 200), 200);
+    EXPECT_LT(greenAt(100, 222), 10);
+    EXPECT_LT(greenAt(300, 200), 10);
+    director.reset();
+    director.setRenderer(nullptr);
 }
 
 TEST(ParticlePresets, SmokeRisesEndlesslyAndExplosionBurstsOutwardAndEnds) {

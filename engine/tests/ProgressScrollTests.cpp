@@ -6,6 +6,7 @@
 
 #include "CountingRenderer.h"
 #include "engine/Director.h"
+#include "engine/Platform.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -122,6 +123,41 @@ TEST(ProgressTimer, SitsLikeASpriteInItsParent) {
     EXPECT_EQ(bar->getContentSize(), Size(100, 40));
     bar->setPosition(50, 20);
     EXPECT_EQ(bar->boundingBox(), Rect(0, 0, 100, 40));
+}
+
+// The bar of the activity frame: a tall picture turned 90 degrees, filling
+// from the left of the screen as its fill grows up the picture.
+TEST(ProgressTimer, TurnedBarFillsLeftToRightOnScreen) {
+    auto platform = Platform::create(PlatformConfig{
+        .headless = true, .windowWidth = 640, .windowHeight = 960, .resizable = false});
+    ASSERT_TRUE(platform) << "no headless renderer";
+    Director& director = Director::getInstance();
+    director.reset();
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 40 * 200; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    auto bar = ProgressTimer::create(
+        Sprite::createWithTexture(std::make_shared<Texture>(40, 200, std::move(red))));
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({0, 1});
+    bar->setPercentage(50);
+    bar->setPosition(320, 480);
+    bar->setRotation(90);
+    auto scene = Scene::create("BarTestScene");
+    scene->addChild(bar);
+    director.runWithScene(scene);
+    director.mainLoop(1.f / 60.f);
+
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(director.getRenderer()->readFrame(frame, w, h));
+    ASSERT_EQ(w, 640);
+    auto redAt = [&](int x, int y) { return frame[(size_t((h - 1 - y) * w + x)) * 4]; };
+    EXPECT_GT(redAt(230, 480), 200) << "filled end, left";
+    EXPECT_GT(redAt(310, 480), 200);
+    EXPECT_LT(redAt(330, 480), 50) << "empty half, right";
+    EXPECT_LT(redAt(410, 480), 50);
+    director.reset();
+    director.setRenderer(nullptr);
 }
 
 // --- scroll view ------------------------------------------------------------------------
