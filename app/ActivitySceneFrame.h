@@ -49,8 +49,8 @@ struct ActivitySceneFrameConfig {
         };
         bool enabled = false;
         Motion motion = Motion::Tap;
-        eng::Vec2 from;
-        eng::Vec2 to;
+        eng::Vec2 from{};
+        eng::Vec2 to{};
         float rotation = 40.f;  // degrees, clockwise
         float stepSeconds = 0.3f;
         int z = 3;
@@ -58,10 +58,10 @@ struct ActivitySceneFrameConfig {
     };
 
     // Where the next button leads, and how.
-    SceneFactory nextScene;
+    SceneFactory nextScene{};
     SceneChange nextChange = SceneChange::immediate();
     // Runs just before the next scene replaces this one (ad placements).
-    std::function<void()> beforeNext;
+    std::function<void()> beforeNext{};
     // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
     SceneChange quitChange = SceneChange::slideInTop(1.f);
 
@@ -76,11 +76,11 @@ struct ActivitySceneFrameConfig {
     eng::Vec2 starBurstPosition{347.40854f, 271.81903f};
     int starBurstZ = 2;
 
-    HandPointer hand;
+    HandPointer hand{};
 
     // Scenes that show a dish model: takes the model's layer out of the scene
     // before it is left (the model itself survives for the next scene).
-    std::function<void()> detachDishModel;
+    std::function<void()> detachDishModel{};
 };
 
 class ActivitySceneFrame {

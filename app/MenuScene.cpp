@@ -8,6 +8,7 @@
 #include "app/SceneRegistry.h"
 #include "bridge/AdManager.h"
 #include "bridge/AnalyticsManager.h"
+#include "bridge/StoreLinks.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -57,49 +58,35 @@ constexpr float kPopInSeconds = 0.2f;
 constexpr float kEffectsOn = 1.f;
 constexpr float kOff = 0.f;
 
-// This app and its siblings on the store; the package ids are settings.
-constexpr const char* kStoreDetailsPage = "https://play.google.com/store/apps/details?id=";
-constexpr const char* kThisAppPackage = "com.sunnyquill.ovenfrolic";
-
 struct CrossPromotionIcon {
     int tag;
     const char* picture;
     Vec2 position;  // in the strip
     const char* event;
-    const char* package;
 };
 
 constexpr std::array<CrossPromotionIcon, 5> kCrossPromotionIcons{{
     {1,
      "mainscene/crosspromotion/icon_sudsy paws.png",
      {75.72368f, 88.94658f},
-     "MM_CrossProm_SudsyPaws",
-     "com.sunnyquill.sudsypaws"},
+     "MM_CrossProm_SudsyPaws"},
     {2,
      "mainscene/crosspromotion/icon_glow parlor.png",
      {197.7237f, 89.79167f},
-     "MM_CrossProm_GlowParlor",
-     "com.sunnyquill.glowparlor"},
+     "MM_CrossProm_GlowParlor"},
     {3,
      "mainscene/crosspromotion/icon_tidy nest.png",
      {321.72232f, 88.94658f},
-     "MM_CrossProm_TidyNest",
-     "com.sunnyquill.tidynest"},
+     "MM_CrossProm_TidyNest"},
     {4,
      "mainscene/crosspromotion/icon_crayon yard.png",
      {442.09296f, 86.41136f},
-     "MM_CrossProm_CrayonYard",
-     "com.sunnyquill.crayonyard"},
+     "MM_CrossProm_CrayonYard"},
     {5,
      "mainscene/crosspromotion/icon_heal hut.png",
      {564.0635f, 85.56636f},
-     "MM_CrossProm_HealHut1",
-     "com.sunnyquill.healhut"},
+     "MM_CrossProm_HealHut1"},
 }};
-
-std::string storePage(const char* package) {
-    return std::string(kStoreDetailsPage) + package;
-}
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
@@ -288,7 +275,7 @@ bool MenuScene::touchRateButton(Vec2 p) {
     if (!rateButton_->boundingBox().containsPoint(p)) return false;
     AnalyticsManager::getinstance()->SendAnalyticsInfo("MM_RateBtn");
     audio().playEffect(kButtonSound);
-    AdManager::getinstance()->OpenUrl(storePage(kThisAppPackage).c_str());
+    AdManager::getinstance()->OpenUrl(AdManager::getinstance()->appStoreUrl);
     return true;
 }
 
@@ -300,7 +287,9 @@ void MenuScene::touchCrossPromotion(Vec2 p) {
         for (const auto& icon : kCrossPromotionIcons) {
             if (icon.tag != sprite->getTag()) continue;
             AnalyticsManager::getinstance()->SendAnalyticsInfo(icon.event);
-            AdManager::getinstance()->OpenUrl(storePage(icon.package).c_str());
+            if (const char* url = StoreLinks::siblingAppUrl(icon.tag)) {
+                AdManager::getinstance()->OpenUrl(url);
+            }
         }
     }
 }

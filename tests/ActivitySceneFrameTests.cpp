@@ -1,0 +1,363 @@
+// The frame around every activity scene: buttons, the quit dialogue, the next
+// button's modes, the celebration and the hand hint.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ShellTestSupport.h"
+#include "app/ActivitySceneFrame.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+using eng::Vec2;
+using Config = ActivitySceneFrameConfig;
+using Mode = Config::NextButtonMode;
+
+namespace {
+
+constexpr Vec2 kBackAt{60.884857f, 156.82153f};
+constexpr Vec2 kNextAt{573.99927f, 156.82153f};
+constexpr Vec2 kObjectAt{320.f, 300.f};
+constexpr const char* kButtonSound = "sounds/btnsound.mp3";
+constexpr const char* kDialogueSound = "sounds/tool_comes in-1.mp3";
+
+// A stand-in activity scene: a background, one object of its own, the frame.
+class FrameTestLayer : public eng::Layer {
+public:
+    explicit FrameTestLayer(Config config) : config_(std::move(config)) {}
+
+    bool init() override {
+        frame.addBanner(*this);
+        frame.addBackground("test/bg.jpg");
+        object = eng::Sprite::createEmpty();
+        shelltest::giveSize(*object, 80.f, 80.f);
+        object->setPosition(kObjectAt);
+        addChild(object, 1);
+        frame.build(config_);
+        // Sizes the pictures would have, so the test does not depend on the art.
+        shelltest::giveSize(*frame.backButton(), 100.f, 100.f);
+        shelltest::giveSize(*frame.nextButton(), 100.f, 100.f);
+        shelltest::giveSize(*frame.quitPanel(), 500.f, 400.f);
+        shelltest::giveSize(*frame.yesButton(), 150.f, 60.f);
+        shelltest::giveSize(*frame.noButton(), 150.f, 60.f);
+        shelltest::giveSize(*frame.dimmer(), 640.f, 960.f);
+        return true;
+    }
+    void onTouchBegan(const eng::Touch& t) override {
+        frame.touchBegan(t.getLocation());
+        if (object->boundingBox().containsPoint(t.getLocation())) ++objectTouches;
+    }
+    void onTouchEnded(const eng::Touch& t) override { frame.touchEnded(t.getLocation()); }
+    void onKeyBack() override { frame.keyBack(); }
+
+    ActivitySceneFrame frame;
+    std::shared_ptr<eng::Sprite> object;
+    int objectTouches = 0;
+
+private:
+    Config config_;
+};
+
+class ActivitySceneFrameTest : public shelltest::SceneTest {
+protected:
+    // Builds and runs the test scene; the next button leads to "NextTestScene".
+    FrameTestLayer& start(Config config = {}) {
+        if (!config.nextScene) {
+            config.nextScene = [this] {
+                ++nextScenesBuilt;
+                return eng::Scene::create("NextTestScene");
+            };
+        }
+        auto scene = eng::Scene::create("FrameTestScene");
+        auto layer = std::make_shared<FrameTestLayer>(std::move(config));
+        layer->setContentSize(scene->getContentSize());
+        layer->init();
+        scene->addChild(layer);
+        run(scene);
+        frames(1);
+        recorder_.clear();
+        return *layer;
+    }
+
+    // Yes and no in world space while the panel is open.
+    static Vec2 panelPointToWorld(const FrameTestLayer& l, Vec2 local) {
+        const auto& panel = *l.frame.quitPanel();
+        const eng::Size s = panel.getContentSize();
+        return panel.getPosition() - Vec2{s.width / 2.f, s.height / 2.f} + local;
+    }
+    static Vec2 yesAt(const FrameTestLayer& l) { return panelPointToWorld(l, {138.f, 25.352203f}); }
+    static Vec2 noAt(const FrameTestLayer& l) { return panelPointToWorld(l, {349.f, 25.352173f}); }
+
+    int nextScenesBuilt = 0;
+};
+
+TEST_F(ActivitySceneFrameTest, CompletionSoundFollowsTheRandomValueModuloThree) {
+    struct Case {
+        float r;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {0.f, "sounds/Activity Complete_1.mp3"},     // int(0) % 3 = 0
+        {0.015f, "sounds/Activity Complete_2.mp3"},  // int(1.485) = 1
+        {0.99f, "sounds/Activity Complete_3.mp3"},   // int(98.01) = 98, % 3 = 2
+        {0.5f, "sounds/Activity Complete_2.mp3"},    // int(49.5) = 49, % 3 = 1
+        {1.f, "sounds/Activity Complete_1.mp3"},     // outside the contract: 99 % 3 = 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        FrameTestLayer& layer = start();
+        forceRandom({c.r});
+        layer.frame.celebrateCompletion();
+        EXPECT_EQ(recorder_.of("sound"), std::vector<std::string>{c.sound});
+        EXPECT_TRUE(layer.frame.nextButton()->isVisible());
+        EXPECT_TRUE(layer.frame.starBurst()->isActive());
+    }
+}
+
+TEST_F(ActivitySceneFrameTest, StarBurstStaysStoppedUntilTheCelebration) {
+    FrameTestLayer& layer = start();
+    wait(1.f);
+    EXPECT_FALSE(layer.frame.starBurst()->isActive());
+    EXPECT_EQ(layer.frame.starBurst()->getParticleCount(), 0);
+    layer.frame.celebrateCompletion();
+    wait(0.2f);
+    EXPECT_TRUE(layer.frame.starBurst()->isBlendAdditive());
+    EXPECT_EQ(layer.frame.starBurst()->getPosition(), (Vec2{347.40854f, 271.81903f}));
+}
+
+TEST_F(ActivitySceneFrameTest, HiddenNextButtonGivesNoSoundNoScaleAndDoesNotLeave) {
+    FrameTestLayer& layer = start();
+    down(kNextAt);
+    EXPECT_EQ(layer.frame.nextButton()->getScale(), 1.f);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 0);
+    up(kNextAt);
+    frames(2);
+    EXPECT_EQ(nextScenesBuilt, 0);
+    EXPECT_EQ(runningSceneName(), "FrameTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, YesAndNoTakeNoHitsWhileTheDialogueIsClosed) {
+    FrameTestLayer& layer = start();
+    tap(yesAt(layer));
+    tap(noAt(layer));
+    frames(2);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 0);
+    EXPECT_EQ(layer.frame.yesButton()->getScale(), 1.f);
+    EXPECT_EQ(runningSceneName(), "FrameTestScene");
+    EXPECT_FALSE(layer.frame.leaveFlag());
+}
+
+TEST_F(ActivitySceneFrameTest, NoClosesTheOpenDialogue) {
+    FrameTestLayer& layer = start();
+    back();
+    wait(0.25f);
+    ASSERT_TRUE(layer.frame.isDialogueOpen());
+    down(noAt(layer));
+    EXPECT_EQ(layer.frame.noButton()->getScale(), 0.9f);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 1);
+    up(noAt(layer));
+    EXPECT_EQ(layer.frame.noButton()->getScale(), 1.f);
+    EXPECT_FALSE(layer.frame.dimmer()->isVisible());
+    wait(0.15f);
+    EXPECT_EQ(layer.frame.quitPanel()->getScale(), 0.f);
+    EXPECT_EQ(runningSceneName(), "FrameTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) {
+    int detached = 0;
+    Config config;
+    config.detachDishModel = [&] { ++detached; };
+    FrameTestLayer& layer = start(config);
+    back();
+    wait(0.25f);
+    tap(yesAt(layer));
+    EXPECT_TRUE(layer.frame.leaveFlag());
+    EXPECT_EQ(detached, 1);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_TRUE(eng::Director::getInstance().isInTransition());
+    wait(0.9f);
+    EXPECT_TRUE(eng::Director::getInstance().isInTransition());
+    wait(0.15f);
+    EXPECT_FALSE(eng::Director::getInstance().isInTransition());
+}
+
+TEST_F(ActivitySceneFrameTest, OpenDialogueIsNotModal) {
+    FrameTestLayer& layer = start({.nextButtonMode = Mode::VisibleFromStart});
+    back();
+    wait(0.25f);
+    ASSERT_TRUE(layer.frame.isDialogueOpen());
+
+    tap(kObjectAt);
+    EXPECT_EQ(layer.objectTouches, 1);
+    down(kBackAt);
+    EXPECT_EQ(layer.frame.backButton()->getScale(), 0.9f);
+    up(kBackAt);
+    tap(kNextAt);
+    frames(1);
+    EXPECT_EQ(runningSceneName(), "NextTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, BackKeyTwiceOpensTheDialogueTwiceAndLeavesItOpen) {
+    FrameTestLayer& layer = start();
+    back();
+    back();
+    wait(0.3f);
+    EXPECT_EQ(recorder_.count("sound", kDialogueSound), 2);
+    EXPECT_TRUE(layer.frame.dimmer()->isVisible());
+    EXPECT_EQ(layer.frame.quitPanel()->getScale(), 1.f);
+    EXPECT_EQ(runningSceneName(), "FrameTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, ReleaseOverBackOpensTheDialogueWhereverTheTouchBegan) {
+    FrameTestLayer& layer = start();
+    down({320.f, 700.f});
+    up(kBackAt);
+    EXPECT_TRUE(layer.frame.dimmer()->isVisible());
+    EXPECT_EQ(recorder_.count("sound", kDialogueSound), 1);
+}
+
+TEST_F(ActivitySceneFrameTest, NextButtonModes) {
+    struct Case {
+        Mode mode;
+        bool visibleAtStart;
+        bool visibleAfterOneSecond;
+        bool pulsing;
+    };
+    const Case cases[] = {
+        {Mode::HiddenUntilCompletion, false, false, true},
+        {Mode::HiddenNoPulse, false, false, false},
+        {Mode::VisibleFromStart, true, true, false},
+        {Mode::ShownAfterOneSecond, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        FrameTestLayer& layer = start({.nextButtonMode = c.mode});
+        const auto& next = *layer.frame.nextButton();
+        EXPECT_EQ(next.isVisible(), c.visibleAtStart);
+        wait(0.9f);
+        EXPECT_FALSE(next.isVisible() && !c.visibleAtStart);
+        wait(0.2f);
+        EXPECT_EQ(next.isVisible(), c.visibleAfterOneSecond);
+        wait(0.5f);  // mid-pulse: scaling down towards 0.8
+        EXPECT_EQ(next.getScale() < 1.f, c.pulsing);
+    }
+}
+
+TEST_F(ActivitySceneFrameTest, CelebrationStartsThePulseOnlyWhereTheSceneRevealsIt) {
+    FrameTestLayer& still = start({.nextButtonMode = Mode::HiddenNoPulse});
+    still.frame.celebrateCompletion();
+    wait(1.3f);
+    EXPECT_LT(still.frame.nextButton()->getScale(), 1.f);
+
+    FrameTestLayer& visible = start({.nextButtonMode = Mode::VisibleFromStart});
+    visible.frame.celebrateCompletion();
+    wait(1.3f);
+    EXPECT_EQ(visible.frame.nextButton()->getScale(), 1.f);
+}
+
+TEST_F(ActivitySceneFrameTest, VisibleNextLeadsOnBeforeTheTaskIsDone) {
+    FrameTestLayer& layer = start({.nextButtonMode = Mode::VisibleFromStart});
+    down(kNextAt);
+    EXPECT_EQ(layer.frame.nextButton()->getScale(), 0.9f);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 1);
+    up(kNextAt);
+    EXPECT_EQ(runningSceneName(), "NextTestScene");
+    EXPECT_EQ(nextScenesBuilt, 1);
+}
+
+TEST_F(ActivitySceneFrameTest, NextDetachesTheDishModelKeepsItAndBuildsOneScene) {
+    int detached = 0;
+    int adsAsked = 0;
+    Config config;
+    config.nextButtonMode = Mode::VisibleFromStart;
+    config.detachDishModel = [&] { ++detached; };
+    config.beforeNext = [&] { ++adsAsked; };
+    FrameTestLayer& layer = start(config);
+    // Two quick taps land in one frame: the scene is still being left.
+    auto& director = eng::Director::getInstance();
+    for (int i = 0; i < 2; ++i) {
+        director.queueTouchBegan(1, view(kNextAt));
+        director.queueTouchEnded(1, view(kNextAt));
+    }
+    frames(1);
+    EXPECT_EQ(nextScenesBuilt, 1);
+    EXPECT_EQ(detached, 1);
+    EXPECT_EQ(adsAsked, 1);
+    EXPECT_FALSE(layer.frame.leaveFlag());
+}
+
+TEST_F(ActivitySceneFrameTest, NextTransitionIsTheConfiguredOne) {
+    start({.nextChange = SceneChange::fade(0.5f), .nextButtonMode = Mode::VisibleFromStart});
+    tap(kNextAt);
+    auto& director = eng::Director::getInstance();
+    EXPECT_TRUE(director.isInTransition());
+    wait(0.55f);
+    EXPECT_FALSE(director.isInTransition());
+    EXPECT_EQ(runningSceneName(), "NextTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, PopInVariantGrowsTheNextButtonFromNothing) {
+    FrameTestLayer& layer = start({.popInNextButton = true});
+    layer.frame.celebrateCompletion();
+    EXPECT_TRUE(layer.frame.nextButton()->isVisible());
+    EXPECT_EQ(layer.frame.nextButton()->getScale(), 0.f);
+    wait(0.1f);
+    EXPECT_GT(layer.frame.nextButton()->getScale(), 0.f);
+    EXPECT_LT(layer.frame.nextButton()->getScale(), 1.f);
+    wait(0.15f);
+    EXPECT_EQ(layer.frame.nextButton()->getScale(), 1.f);
+}
+
+TEST_F(ActivitySceneFrameTest, HandHints) {
+    Config drag;
+    drag.hand = {.enabled = true,
+                 .motion = Config::HandPointer::Motion::Drag,
+                 .from = {100.f, 100.f},
+                 .to = {300.f, 100.f},
+                 .rotation = -130.f};
+    FrameTestLayer& dragging = start(drag);
+    const auto& hand = *dragging.frame.hand();
+    EXPECT_EQ(hand.getRotation(), -130.f);
+    EXPECT_EQ(hand.getPicture(), "common/hand.png");
+    wait(0.5f);
+    EXPECT_NEAR(hand.getPositionX(), 200.f, 4.f);
+    wait(0.5f);  // at the target it jumps back to the start at once
+    EXPECT_NEAR(hand.getPositionX(), 100.f, 4.f);
+
+    Config tapHint;
+    tapHint.hand = {.enabled = true, .from = {100.f, 100.f}, .to = {110.f, 90.f}};
+    FrameTestLayer& tapping = start(tapHint);
+    const auto& tapHand = *tapping.frame.hand();
+    wait(0.3f);
+    EXPECT_NEAR(tapHand.getPositionX(), 100.f, 0.5f);
+    wait(0.3f);
+    EXPECT_NEAR(tapHand.getPositionX(), 110.f, 0.5f);
+    EXPECT_NEAR(tapHand.getPositionY(), 90.f, 0.5f);
+    tapping.frame.hideHand();
+    EXPECT_FALSE(tapHand.isVisible());
+}
+
+TEST_F(ActivitySceneFrameTest, ProgressBarFillsAcrossTheTopOnceShown) {
+    FrameTestLayer& layer = start({.progressBar = Config::ProgressBar::Hidden});
+    const auto& bar = *layer.frame.progressBar();
+    const auto& fill = *layer.frame.progressFill();
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_EQ(bar.getRotation(), 90.f);
+    EXPECT_EQ(fill.getParent(), &bar);
+    EXPECT_EQ(fill.getMidpoint(), (Vec2{0.f, 0.f}));
+    EXPECT_EQ(fill.getBarChangeRate(), (Vec2{0.f, 1.f}));
+    EXPECT_EQ(fill.getPercentage(), 0.f);
+    layer.frame.showProgressBar();
+    layer.frame.setProgress(40.f);
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(fill.getPercentage(), 40.f);
+
+    FrameTestLayer& without = start();
+    EXPECT_EQ(without.frame.progressBar(), nullptr);
+    without.frame.setProgress(50.f);  // a scene without a bar may still report progress
+}
+
+}  // namespace
