@@ -72,9 +72,11 @@ public:
         }
         showFrame(std::min(size_t(t * float(frames_.size())), frames_.size() - 1));
     }
-    // Stopped half way, a restoring animation still puts the first picture back.
+    // Stopped half way, a restoring animation still puts the first picture back;
+    // not when the stop comes from the sprite's own destructor (no owner left).
     void stop() override {
-        if (target_ && sprite_ && !done_ && restore_) putOriginalBack();
+        if (target_ && sprite_ && !done_ && restore_ && !target_->weak_from_this().expired())
+            putOriginalBack();
         IntervalAction::stop();
     }
 

@@ -238,9 +238,11 @@ public:
         const bool firstHalf = std::fmod(t, slice) < slice * 0.5f;
         target_->setVisible(firstHalf ? !original_ : original_);
     }
-    // Stopped half way, the node must not stay hidden.
+    // Stopped half way, the node must not stay hidden; unless the stop comes from
+    // the node's own destructor (no owner left).
     void stop() override {
-        if (target_ && !done_) target_->setVisible(original_);
+        if (target_ && !done_ && !target_->weak_from_this().expired())
+            target_->setVisible(original_);
         IntervalAction::stop();
     }
 

@@ -712,6 +712,24 @@ TEST_F(ActionTest, StoppedRestoringAnimatePutsTheFirstFrameBack) {
     EXPECT_EQ(sprite->getPicture(), "cook0.png");
 }
 
+TEST_F(ActionTest, SpriteDestroyedMidAnimationIsLeftAlone) {
+    // Released with its parent, never removed: its actions stop in its destructor,
+    // when there is no sprite left to put a frame back into.
+    auto first = makeFrame("cook0.png");
+    auto holder = Node::create();
+    {
+        auto sprite = Sprite::createWithFrame(first);
+        holder->addChild(sprite);
+        sprite->runAction(act::animate(cookFrames(), 0.1f, true));
+        sprite->resume();  // off stage, so it starts paused
+        step(0.15f);
+        ASSERT_EQ(sprite->getPicture(), "cook2.png");
+    }
+    holder.reset();
+    EXPECT_EQ(first.use_count(), 1);
+    EXPECT_EQ(first->texture.use_count(), 1);
+}
+
 // --- progress ---------------------------------------------------------------------------
 
 TEST_F(ActionTest, ProgressActionsMoveThePercentage) {
