@@ -78,7 +78,7 @@ void ScrollView::touchBegan(const Touch& t) {
     tracking_ = false;
     dragging_ = false;
     dragDistance_ = 0.f;
-    if (!isRunning() || !isShown()) return;
+    if (!touchEnabled_ || !isRunning() || !isShown()) return;
     if (!worldBoundingBox().containsPoint(t.location)) return;
     tracking_ = true;
     touchStartLocal_ = convertToNodeSpace(t.location);

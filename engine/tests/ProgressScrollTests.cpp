@@ -276,6 +276,14 @@ TEST_F(ScrollFixture, TouchesOutsideTheViewOrOffStageDoNotScroll) {
     EXPECT_EQ(strip->getContentOffset(), Vec2(0.f, 0.f));
     strip->setVisible(true);
 
+    // Touches switched off.
+    strip->setTouchEnabled(false);
+    down(400.f, 780.f);
+    move(300.f, 780.f);
+    up(300.f, 780.f);
+    EXPECT_EQ(strip->getContentOffset(), Vec2(0.f, 0.f));
+    strip->setTouchEnabled(true);
+
     // Removed from the scene: it no longer listens, even once destroyed.
     strip->removeFromParent();
     std::weak_ptr<ScrollView> gone = strip;
@@ -284,7 +292,7 @@ TEST_F(ScrollFixture, TouchesOutsideTheViewOrOffStageDoNotScroll) {
     down(400.f, 780.f);
     move(300.f, 780.f);
     up(300.f, 780.f);
-    EXPECT_EQ(layer->began, 3);
+    EXPECT_EQ(layer->began, 4);
 }
 
 TEST_F(ScrollFixture, ContentChildrenMoveWithTheOffset) {

@@ -44,6 +44,10 @@ public:
     // Smallest allowed offset (the largest is (0, 0)).
     Vec2 minContainerOffset() const;
 
+    // Off: touches pass by without scrolling (on by default).
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+
     // Whether a touch that began in the view is being followed now.
     bool isTouchTracked() const { return tracking_; }
     // Whether the last followed touch moved past the drag threshold (a scroll,
@@ -66,6 +70,7 @@ private:
 
     std::shared_ptr<Node> container_;
     bool registered_ = false;
+    bool touchEnabled_ = true;
     bool tracking_ = false;
     bool dragging_ = false;
     float dragDistance_ = 0.f;
