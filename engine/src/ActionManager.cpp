@@ -193,8 +193,7 @@ void ActionManager::update(float dt) {
             e->action->step(dt);
             m.current = nullptr;
             if (e->removed) {
-                e->action->stop();
-                e->action.reset();
+                e->action.reset();  // already stopped when it was removed
             } else if (e->action->isDone()) {
                 m.dropEntry(*e);
             }
