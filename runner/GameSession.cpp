@@ -1,0 +1,72 @@
+#include "GameSession.h"
+
+#include <cstdlib>
+
+#include "app/SceneRegistry.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Render.h"
+#include "engine/Texture.h"
+
+namespace runner {
+
+GameSession::~GameSession() {
+    // Scenes first (they hold textures and sounds), then the surface.
+    eng::Director::getInstance().reset();
+    app_.reset();
+    eng::TextureCache::getInstance().releaseGpuAll();
+    eng::Director::getInstance().setRenderer(nullptr);
+    platform_.reset();
+    eng::AudioEngine::end();
+    eng::HostChannel::set(nullptr);
+}
+
+bool GameSession::isSceneName(const std::string& name) {
+    for (const auto& n : sceneNames())
+        if (n == name) return true;
+    return false;
+}
+
+std::string GameSession::sceneList() {
+    std::string list;
+    for (const auto& n : sceneNames()) list += (list.empty() ? "" : ", ") + n;
+    return list;
+}
+
+bool GameSession::start(const Setup& setup, std::string& error) {
+    if (setup.headless) {
+        // No display and no sound device, whatever the environment says.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    eng::PlatformConfig config;
+    config.headless = setup.headless;
+    config.windowWidth = setup.windowWidth;
+    config.windowHeight = setup.windowHeight;
+    platform_ = eng::Platform::create(config);
+    if (!platform_) {
+        error = "no renderer could be made (see the log above)";
+        return false;
+    }
+    eng::AudioEngine::init(setup.headless);
+
+    // Real art wins over the generated placeholders.
+    eng::FileUtils::getInstance().setSearchRoots(
+        {OVF_REAL_RESOURCES_DIR, OVF_GENERATED_RESOURCES_DIR});
+
+    host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
+                       : std::make_shared<eng::DesktopHost>();
+    host_->setOutput(setup.hostOut);
+    host_->setOpenLinks(setup.openLinks);
+    eng::HostChannel::set(host_);
+
+    app_ = std::make_unique<AppDelegate>();
+    if (!setup.firstScene.empty()) {
+        const std::string name = setup.firstScene;
+        app_->setFirstScene([name] { return makeSceneByName(name); });
+    }
+    app_->run();
+    return true;
+}
+
+}  // namespace runner

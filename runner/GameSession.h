@@ -1,0 +1,54 @@
+#pragma once
+// What the window and the headless runner share: the drawing surface, sound,
+// resource folders, the desktop host and the application object, set up in
+// that order and torn down in reverse.
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "engine/DesktopHost.h"
+#include "engine/Platform.h"
+
+namespace runner {
+
+class GameSession {
+public:
+    struct Setup {
+        bool headless = false;
+        std::optional<uint32_t> seed;  // none: seeded from the system
+        bool openLinks = false;
+        int windowWidth = 0;  // 0: fit the screen's height
+        int windowHeight = 0;
+        std::string firstScene;           // empty: the splash
+        std::ostream* hostOut = nullptr;  // where the host prints its calls
+    };
+
+    GameSession() = default;
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // True when `name` is a scene of the game.
+    static bool isSceneName(const std::string& name);
+    // The scene names, comma separated (for messages).
+    static std::string sceneList();
+
+    // Opens the surface and launches the game (its first scene runs). False
+    // with a message in `error` when there is no renderer.
+    bool start(const Setup& setup, std::string& error);
+
+    eng::Platform& platform() { return *platform_; }
+    eng::DesktopHost& host() { return *host_; }
+    AppDelegate& app() { return *app_; }
+
+private:
+    std::unique_ptr<eng::Platform> platform_;
+    std::shared_ptr<eng::DesktopHost> host_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+}  // namespace runner
