@@ -108,10 +108,9 @@ void AdManager::savetoGallery() {
     canvas->begin();
     if (eng::Scene* scene = director.getRunningScene()) canvas->drawNode(*scene);
     canvas->end();
-    // No external storage is a normal case: the host still gets the path.
-    if (!canvas->saveToFile(savePath())) {
-        eng::log("screenshot: could not write %s", savePath().c_str());
-    }
+    // No external storage is a normal case (the canvas logs it): the host
+    // still gets the path.
+    canvas->saveToFile(savePath());
     callHost("addImageToGallery", kOneString, {std::string(kScreenshotPath)});
 }
 
