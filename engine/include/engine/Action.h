@@ -32,6 +32,8 @@ public:
     // Returns unused time; the action is done once it returns with isDone().
     virtual float step(float dt) = 0;
     virtual bool isDone() const = 0;
+    // The manager calls it when the action is removed, also from inside the
+    // action's own step (a callback stopped it): composites end right there.
     virtual void stop() { target_ = nullptr; }
     Node* getTarget() const { return target_; }
 
