@@ -147,14 +147,15 @@ bool SelectionScene::init() {
 
     screen_ = eng::Director::getInstance().getWinSize();
     addElements(std::begin(kCounterElements), std::end(kCounterElements));
-    addBookIcons();
+    bookIcons_ = addDishIcons(*menuBook_, &DishEntry::bookIcon, &DishEntry::bookAt);
 
     ensureCycles();
     requiredDish_ = -1;
     SpawnCharacter();
 
     addElements(std::begin(kButtonElements), std::end(kButtonElements));
-    addDialogueIcons();
+    dialogueIcons_ =
+        addDishIcons(*orderDialogue_, &DishEntry::dialogueIcon, &DishEntry::dialogueAt);
     hopIndex_ = 0;
     MoveButton();
     closeButton_ = eng::Sprite::create(kCloseButtonPicture);
@@ -193,24 +194,19 @@ void SelectionScene::addElements(const Element* first, const Element* last) {
     }
 }
 
-void SelectionScene::addBookIcons() {
+// The book and the order dialogue carry one icon per dish, tagged with its id.
+std::vector<eng::Ref<eng::Sprite>> SelectionScene::addDishIcons(eng::Sprite& holder,
+                                                                const char* DishEntry::*picture,
+                                                                eng::Vec2 DishEntry::*at) {
+    std::vector<eng::Ref<eng::Sprite>> icons;
     for (int i = 0; i < kDishCount; ++i) {
         const DishEntry& dish = dishEntries()[i];
-        auto icon = eng::Sprite::create(dish.bookIcon);
-        icon->setPosition(dish.bookAt);
-        menuBook_->addChild(icon, 1, dish.id);
-        bookIcons_.push_back(std::move(icon));
+        auto icon = eng::Sprite::create(dish.*picture);
+        icon->setPosition(dish.*at);
+        holder.addChild(icon, 1, dish.id);
+        icons.push_back(std::move(icon));
     }
-}
-
-void SelectionScene::addDialogueIcons() {
-    for (int i = 0; i < kDishCount; ++i) {
-        const DishEntry& dish = dishEntries()[i];
-        auto icon = eng::Sprite::create(dish.dialogueIcon);
-        icon->setPosition(dish.dialogueAt);
-        orderDialogue_->addChild(icon, 1, dish.id);
-        dialogueIcons_.push_back(std::move(icon));
-    }
+    return icons;
 }
 
 void SelectionScene::addQuitButtons() {

@@ -63,8 +63,9 @@ private:
     static const Element kQuitElements[];
 
     void addElements(const Element* first, const Element* last);
-    void addBookIcons();
-    void addDialogueIcons();
+    static std::vector<eng::Ref<eng::Sprite>> addDishIcons(eng::Sprite& holder,
+                                                           const char* DishEntry::*picture,
+                                                           eng::Vec2 DishEntry::*at);
     void addQuitButtons();
     void ensureCycles();
     int chooseCustomer();

@@ -14,18 +14,10 @@ namespace {
 
 class SeatedCustomerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        savedRoots_ = eng::FileUtils::getInstance().searchRoots();
-        kit::usePictures(kit::pictureRoot(), kit::selectionPictures());
-    }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(kit::pictureRoot());
-        eng::FileUtils::getInstance().setSearchRoots(savedRoots_);
-        eng::TextureCache::getInstance().removeAll();
-    }
+    static void SetUpTestSuite() { kit::PictureSuite::setUp(); }
+    static void TearDownTestSuite() { kit::PictureSuite::tearDown(); }
     void SetUp() override {
-        eng::FileUtils::getInstance().setSearchRoots({kit::pictureRoot()});
-        eng::TextureCache::getInstance().removeAll();
+        kit::PictureSuite::useInTest();
         eng::Director::getInstance().reset();
         auto scene = eng::Scene::create("EatingTestScene");
         layer_ = eng::Layer::create();
@@ -40,7 +32,6 @@ protected:
 
     std::shared_ptr<eng::Layer> layer_;
     kit::Recorder recorder_;
-    static inline std::vector<std::string> savedRoots_;
 };
 
 struct SeatCase {

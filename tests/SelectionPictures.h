@@ -56,4 +56,29 @@ inline std::string pictureRoot() {
         .string();
 }
 
+// The pictures on disk for a whole test suite; the resource roots set before it
+// come back after it. useInTest gives each test a fresh texture cache.
+class PictureSuite {
+public:
+    static void setUp() {
+        savedRoots() = eng::FileUtils::getInstance().searchRoots();
+        usePictures(pictureRoot(), selectionPictures());
+    }
+    static void tearDown() {
+        std::filesystem::remove_all(pictureRoot());
+        eng::FileUtils::getInstance().setSearchRoots(savedRoots());
+        eng::TextureCache::getInstance().removeAll();
+    }
+    static void useInTest() {
+        eng::FileUtils::getInstance().setSearchRoots({pictureRoot()});
+        eng::TextureCache::getInstance().removeAll();
+    }
+
+private:
+    static std::vector<std::string>& savedRoots() {
+        static std::vector<std::string> roots;
+        return roots;
+    }
+};
+
 }  // namespace kit

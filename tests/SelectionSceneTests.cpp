@@ -21,19 +21,11 @@ constexpr const char* kFemaleNo = "sounds/Customer Saying_No_Female.mp3";
 
 class SelectionSceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        savedRoots_ = eng::FileUtils::getInstance().searchRoots();
-        kit::usePictures(kit::pictureRoot(), kit::selectionPictures());
-    }
-    static void TearDownTestSuite() {
-        std::filesystem::remove_all(kit::pictureRoot());
-        eng::FileUtils::getInstance().setSearchRoots(savedRoots_);
-        eng::TextureCache::getInstance().removeAll();
-    }
+    static void SetUpTestSuite() { kit::PictureSuite::setUp(); }
+    static void TearDownTestSuite() { kit::PictureSuite::tearDown(); }
 
     void SetUp() override {
-        eng::FileUtils::getInstance().setSearchRoots({kit::pictureRoot()});
-        eng::TextureCache::getInstance().removeAll();
+        kit::PictureSuite::useInTest();
         eng::Director::getInstance().reset();
         SelectionScene::characterSelected = 1;
         SelectionScene::poptagSelected = 0;
@@ -68,7 +60,6 @@ protected:
 
     std::shared_ptr<kit::QueueHost> host_;
     Recorder recorder_;
-    static inline std::vector<std::string> savedRoots_;
 };
 
 // --- the cycles ------------------------------------------------------------------
