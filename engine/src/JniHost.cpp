@@ -20,7 +20,7 @@ public:
             jvalue v{};
             if (const auto* s = std::get_if<std::string>(&arg)) {
                 strings_.emplace_back(env, env->NewStringUTF(s->c_str()));
-                if (!strings_.back()) {
+                if (env->ExceptionCheck() || !strings_.back()) {
                     env->ExceptionClear();  // out of memory: the call is dropped
                     ok_ = false;
                     return;
