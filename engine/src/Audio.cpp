@@ -12,15 +12,6 @@
 
 namespace eng {
 
-namespace {
-
-// NaN is refused by the caller; anything else is held to 0..1.
-float clampVolume(float v) {
-    return std::clamp(v, 0.f, 1.f);
-}
-
-}  // namespace
-
 AudioEngine& AudioEngine::getInstance() {
     static AudioEngine instance;
     return instance;
@@ -97,13 +88,17 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
+    if (takeVolume(volume, musicVolume_, "music")) backend_->setMusicVolume(musicVolume_);
+}
+
+bool AudioEngine::takeVolume(float volume, float& kept, const char* which) {
     if (std::isnan(volume)) {
-        log("audio: music volume is not a number; kept at %.2f", double(musicVolume_));
-        return;
+        log("audio: %s volume is not a number; kept at %.2f", which, double(kept));
+        return false;
     }
-    musicVolume_ = clampVolume(volume);
-    if (EngineObserver* o = observer()) o->onVolume("music", musicVolume_);
-    backend_->setMusicVolume(musicVolume_);
+    kept = std::clamp(volume, 0.f, 1.f);
+    if (EngineObserver* o = observer()) o->onVolume(which, kept);
+    return true;
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
@@ -140,13 +135,7 @@ void AudioEngine::resumeAllEffects() {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    if (std::isnan(volume)) {
-        log("audio: effects volume is not a number; kept at %.2f", double(effectsVolume_));
-        return;
-    }
-    effectsVolume_ = clampVolume(volume);
-    if (EngineObserver* o = observer()) o->onVolume("effects", effectsVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
+    if (takeVolume(volume, effectsVolume_, "effects")) backend_->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace eng

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "HostListener.h"
 #include "JavaVmEnvironment.h"
 #include "app/Random.h"
 #include "bridge/AdManager.h"
 #include "bridge/AnalyticsManager.h"
 #include "bridge/StoreLinks.h"
 #include "engine/HostChannel.h"
-#include "engine/Observer.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ AdManager& ads() {
     return *AdManager::getinstance();
 }
 
-class JniHostTest : public ::testing::Test, public eng::EngineObserver {
+class JniHostTest : public jnitest::HostListener {
 protected:
     void SetUp() override {
         ASSERT_NE(jnitest::env(), nullptr);
@@ -36,20 +36,12 @@ protected:
         // Their creation lines are not what these tests listen for.
         AdManager::getinstance();
         AnalyticsManager::getinstance();
-        eng::setObserver(this);
+        listen();
     }
     void TearDown() override {
-        eng::setObserver(nullptr);
+        HostListener::TearDown();
         EXPECT_FALSE(jnitest::env()->ExceptionCheck()) << "a Java exception was left pending";
     }
-    void onHostCall(const std::string& method, const std::vector<std::string>&,
-                    const float*) override {
-        traced_.push_back(method);
-    }
-    void onLog(const std::string& line) override { logs_.push_back(line); }
-
-    std::vector<std::string> traced_;
-    std::vector<std::string> logs_;
 };
 
 TEST_F(JniHostTest, EveryOperationReachesItsJavaMethodWithExactStrings) {

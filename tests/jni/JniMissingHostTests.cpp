@@ -5,32 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "HostListener.h"
 #include "JavaVmEnvironment.h"
 #include "app/Random.h"
 #include "bridge/AdManager.h"
 #include "bridge/AnalyticsManager.h"
-#include "engine/Observer.h"
 
 namespace {
 
 const auto* const kVm =
     ::testing::AddGlobalTestEnvironment(new jnitest::JavaVmEnvironment(OVF_JNI_EMPTY_CLASS_PATH));
 
-class MissingHostTest : public ::testing::Test, public eng::EngineObserver {
+class MissingHostTest : public jnitest::HostListener {
 protected:
     void SetUp() override {
         ASSERT_NE(jnitest::env(), nullptr);
-        eng::setObserver(this);
+        listen();
     }
-    void TearDown() override { eng::setObserver(nullptr); }
-    void onHostCall(const std::string& method, const std::vector<std::string>&,
-                    const float*) override {
-        traced_.push_back(method);
-    }
-    void onLog(const std::string& line) override { logs_.push_back(line); }
-
-    std::vector<std::string> traced_;
-    std::vector<std::string> logs_;
 };
 
 TEST_F(MissingHostTest, EveryBridgeCallIsANoOpAndRandomIsZero) {

@@ -65,6 +65,9 @@ private:
     // Full path of a loadable file, or empty (logged the first time).
     std::string resolve(const std::string& path);
     void reportFailure(const std::string& path, const char* what);
+    // False (logged) for NaN; otherwise keeps the volume held to 0..1 and
+    // tells the observer.
+    bool takeVolume(float volume, float& kept, const char* which);
 
     std::unique_ptr<AudioBackend> backend_;
     std::unordered_set<std::string> failed_;
