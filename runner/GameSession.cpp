@@ -52,7 +52,7 @@ bool GameSession::start(const Setup& setup, std::string& error) {
 
     // Real art wins over the generated placeholders.
     eng::FileUtils::getInstance().setSearchRoots(
-        {OVF_REAL_RESOURCES_DIR, OVF_GENERATED_RESOURCES_DIR});
+        {OVF_SOURCE_RESOURCES_DIR, OVF_GENERATED_RESOURCES_DIR});
 
     host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
                        : std::make_shared<eng::DesktopHost>();

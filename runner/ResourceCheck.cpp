@@ -2,11 +2,12 @@
 
 #include <iostream>
 
+#include "resources/checker/ResourceChecker.h"
+
 namespace runner {
 
 int checkResources(const std::string& dir) {
-    std::cerr << "ovenfrolic: the resource checker is not part of this build (" << dir << ")\n";
-    return 2;
+    return res::checkResources(dir, std::cout);
 }
 
 }  // namespace runner
