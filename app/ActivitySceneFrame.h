@@ -26,12 +26,9 @@
 #include "app/SceneChange.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
-
-namespace eng {
-class ParticleSystem;
-class ProgressTimer;
-}  // namespace eng
 
 struct ActivitySceneFrameConfig {
     enum class NextButtonMode {
