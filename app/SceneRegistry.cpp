@@ -6,6 +6,8 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "pizza/DoughMakingScene.h"
+#include "pizza/DoughRollingScene.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"SplashScene", &SplashScene::scene},
     {"MenuScene", &MenuScene::scene},
     {"SelectionScene", &SelectionScene::scene},
+    {"DoughMakingScene", &DoughMakingScene::scene},
+    {"DoughRollingScene", &DoughRollingScene::scene},
 };
 
 }  // namespace
