@@ -62,7 +62,9 @@ public:
 
     // Input, queued and delivered at step 1. Points are in window pixels.
     // Touches go to every touch-enabled layer of the running scene (topmost
-    // first), then to the touch observers; none while a transition runs.
+    // first, hidden layers too), then to the touch observers; the back key to
+    // every keypad-enabled layer. While a transition runs neither reaches
+    // anyone, and a touch that began then stays unseen until it lifts.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
