@@ -114,6 +114,8 @@ TEST_F(GeneratedResources, ParticleDescriptionsLoadWithTheirOwnTexture) {
 }
 
 TEST_F(GeneratedResources, SoundsDecodeAtTheirLengthAndDifferByName) {
+    // Decoding needs an open mixer, not a sound card.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
     int rate = 0, channels = 0;
