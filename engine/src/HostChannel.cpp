@@ -1,6 +1,8 @@
 #include "engine/HostChannel.h"
 
 #include "engine/DesktopHost.h"
+#include "engine/Jni.h"
+#include "engine/JniHost.h"
 #include "engine/Log.h"
 #include "engine/Observer.h"
 
@@ -9,8 +11,14 @@ namespace eng {
 namespace {
 
 std::shared_ptr<HostChannel>& currentHost() {
-    static std::shared_ptr<HostChannel> host = std::make_shared<DesktopHost>();
+    static std::shared_ptr<HostChannel> host;
     return host;
+}
+
+// Inside a Java VM (JNI_OnLoad has run) the host is the app's Java side.
+std::shared_ptr<HostChannel> defaultHost() {
+    if (getJavaVM() != nullptr) return std::make_shared<JniHost>();
+    return std::make_shared<DesktopHost>();
 }
 
 // Reads one parameter type at `pos` and moves past it; false for a type the
@@ -43,11 +51,13 @@ bool argHasType(const HostArg& arg, char type) {
 }  // namespace
 
 void HostChannel::set(std::shared_ptr<HostChannel> host) {
-    currentHost() = host ? std::move(host) : std::make_shared<DesktopHost>();
+    currentHost() = std::move(host);
 }
 
 HostChannel& HostChannel::get() {
-    return *currentHost();
+    std::shared_ptr<HostChannel>& host = currentHost();
+    if (!host) host = defaultHost();
+    return *host;
 }
 
 std::string HostChannel::argText(const HostArg& arg) {

@@ -71,12 +71,16 @@ void JavaVmEnvironment::SetUp() {
     ASSERT_EQ(JNI_CreateJavaVM(&vm_, &e, &args), JNI_OK) << "cannot start a Java VM";
     mainEnv = static_cast<JNIEnv*>(e);
     eng::setJavaVM(vm_);
-    eng::HostChannel::set(std::make_shared<eng::JniHost>());
+    // As on the device: with a VM, the default host goes through it.
+    eng::HostChannel::set(nullptr);
+    if (dynamic_cast<eng::JniHost*>(&eng::HostChannel::get()) == nullptr) {
+        ADD_FAILURE() << "the default host does not go through the Java VM";
+    }
 }
 
 void JavaVmEnvironment::TearDown() {
-    eng::HostChannel::set(nullptr);
     eng::setJavaVM(nullptr);
+    eng::HostChannel::set(nullptr);
     if (vm_ != nullptr) vm_->DestroyJavaVM();
     vm_ = nullptr;
     mainEnv = nullptr;

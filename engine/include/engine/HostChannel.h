@@ -26,8 +26,9 @@ class HostChannel {
 public:
     virtual ~HostChannel() = default;
 
-    // The host every call goes to. Default: a DesktopHost. nullptr restores a
-    // fresh default.
+    // The host every call goes to. Default (made on first use): a JniHost when
+    // a Java VM was handed over (setJavaVM), else a DesktopHost. nullptr
+    // restores a fresh default.
     static void set(std::shared_ptr<HostChannel> host);
     static HostChannel& get();
 
