@@ -64,7 +64,7 @@ bool SdlAudioBackend::playMusic(const std::string& fullPath, bool loop) {
         musicPath_ = music_ ? fullPath : std::string();
         if (!music_) return false;
     }
-    return Mix_PlayMusic(music_.get(), loop ? -1 : 1) == 0;
+    return Mix_PlayMusic(music_.get(), loop ? -1 : 0) == 0;
 }
 
 void SdlAudioBackend::pauseMusic() {
