@@ -52,7 +52,9 @@ void Canvas::begin() {
 void Canvas::end() {
     if (!drawing_) return;
     drawing_ = false;
-    if (Renderer* r = Director::getInstance().getRenderer()) r->popTarget();
+    // existing(): a canvas may die after the director at exit.
+    if (Director* d = Director::existing())
+        if (Renderer* r = d->getRenderer()) r->popTarget();
 }
 
 void Canvas::drawNode(Node& node) {

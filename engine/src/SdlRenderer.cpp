@@ -86,7 +86,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, Size designSize)
 SdlRenderer::~SdlRenderer() {
     targets_.clear();
     screen_->releaseGpu();
-    TextureCache::getInstance().releaseGpuAll();
+    // SDL frees every texture of the renderer with it; the copies textures still
+    // point at are forgotten through the generation (the caches may already be
+    // gone when this runs at exit).
     Texture::rendererDestroyed(renderer_);
     SDL_DestroyRenderer(renderer_);
 }

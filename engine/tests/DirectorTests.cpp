@@ -98,7 +98,8 @@ protected:
 
 TEST_F(DirectorTest, ReplacementWaitsForTheEndOfTheFrameAndExitsTheOldScene) {
     ProbeLayer* oldLayer = nullptr;
-    d().runWithScene(makeScene("Old", &oldLayer));
+    auto old = makeScene("Old", &oldLayer);  // kept, to look at it after the swap
+    d().runWithScene(old);
     oldLayer->scheduleUpdate();
     frames(1);
     journal.clear();
@@ -145,7 +146,8 @@ TEST_F(DirectorTest, TransitionsEnterAtOnceExitAtTheEndAndBlockTouches) {
         journal.clear();
         ProbeLayer* oldLayer = nullptr;
         ProbeLayer* newLayer = nullptr;
-        d().runWithScene(makeScene("Old", &oldLayer));
+        auto old = makeScene("Old", &oldLayer);
+        d().runWithScene(old);
         frames(1);
         d().replaceScene(c.wrap(makeScene("New", &newLayer)));
         frames(1);
