@@ -2,6 +2,7 @@
 
 #include "app/MenuScene.h"
 #include "app/Random.h"
+#include "app/SceneElement.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -14,29 +15,28 @@ namespace act = eng::act;
 
 namespace {
 
-struct Element {
-    const char* picture;
-    Vec2 position;
-    int z;
-};
-
 // Positions of the frame's pieces. The buttons' z comes from the scene; yes and
 // no sit in the panel's own space; the banner's y depends on its picture.
 constexpr const char* kBannerPicture = "common/IngameInterface_AdmobBanner.jpg";
 constexpr int kBannerZ = 11;
 constexpr Vec2 kBackgroundPosition{320.f, 480.f};
 constexpr int kBackgroundTag = 1;
-constexpr Element kProgressBar{"common/minigames_bar.png", {320.f, 900.f}, 1};
+constexpr SceneElement kProgressBar{
+    .picture = "common/minigames_bar.png", .position = {320.f, 900.f}, .z = 1};
 constexpr float kProgressBarRotation = 90.f;
 constexpr const char* kProgressFillPicture = "common/minigames_bar_fill.png";
 constexpr int kProgressFillZ = -1;
 constexpr const char* kButtonPicture = "selection/back button.png";
 constexpr Vec2 kBackButtonPosition{60.884857f, 156.82153f};
 constexpr Vec2 kNextButtonPosition{573.99927f, 156.82153f};
-constexpr Element kDimmer{"common/black_bg.png", {320.f, 480.f}, 3};
-constexpr Element kQuitPanel{"common/quitedialogue/dialogue.png", {327.f, 550.14087f}, 4};
-constexpr Element kYesButton{"common/quitedialogue/yes_button.png", {138.f, 25.352203f}, 1};
-constexpr Element kNoButton{"common/quitedialogue/no_button.png", {349.f, 25.352173f}, 1};
+constexpr SceneElement kDimmer{
+    .picture = "common/black_bg.png", .position = {320.f, 480.f}, .z = 3};
+constexpr SceneElement kQuitPanel{
+    .picture = "common/quitedialogue/dialogue.png", .position = {327.f, 550.14087f}, .z = 4};
+constexpr SceneElement kYesButton{
+    .picture = "common/quitedialogue/yes_button.png", .position = {138.f, 25.352203f}, .z = 1};
+constexpr SceneElement kNoButton{
+    .picture = "common/quitedialogue/no_button.png", .position = {349.f, 25.352173f}, .z = 1};
 constexpr const char* kHandPicture = "common/hand.png";
 
 constexpr float kPressedScale = 0.9f;
@@ -56,13 +56,6 @@ constexpr const char* kCompletionSounds[3] = {
     "sounds/Activity Complete_2.mp3",
     "sounds/Activity Complete_3.mp3",
 };
-
-std::shared_ptr<eng::Sprite> addElement(eng::Node& parent, const Element& e) {
-    auto sprite = eng::Sprite::create(e.picture);
-    sprite->setPosition(e.position);
-    parent.addChild(sprite, e.z);
-    return sprite;
-}
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
@@ -124,7 +117,7 @@ void ActivitySceneFrame::build(Config config) {
 }
 
 void ActivitySceneFrame::addProgressBar() {
-    progressBar_ = addElement(*layer_, kProgressBar);
+    progressBar_ = addSceneElement(*layer_, kProgressBar);
     progressBar_->setRotation(kProgressBarRotation);
     progressBar_->setVisible(config_.progressBar == Config::ProgressBar::Shown);
 
@@ -181,11 +174,11 @@ void ActivitySceneFrame::addButtons() {
 }
 
 void ActivitySceneFrame::addQuitDialogue() {
-    dimmer_ = addElement(*layer_, kDimmer);
+    dimmer_ = addSceneElement(*layer_, kDimmer);
     dimmer_->setVisible(false);
-    quitPanel_ = addElement(*layer_, kQuitPanel);
-    yesButton_ = addElement(*quitPanel_, kYesButton);
-    noButton_ = addElement(*quitPanel_, kNoButton);
+    quitPanel_ = addSceneElement(*layer_, kQuitPanel);
+    yesButton_ = addSceneElement(*quitPanel_, kYesButton);
+    noButton_ = addSceneElement(*quitPanel_, kNoButton);
     // Closed: at scale 0 no point converts into the panel, so yes and no take no hits.
     quitPanel_->setScale(0.f);
     quitPanel_->setOpacity(255);

@@ -5,6 +5,7 @@
 
 #include "app/Random.h"
 #include "app/SceneChange.h"
+#include "app/SceneElement.h"
 #include "app/SceneRegistry.h"
 #include "bridge/AdManager.h"
 #include "bridge/AnalyticsManager.h"
@@ -23,31 +24,40 @@ constexpr const char* kButtonSound = "sounds/btnsound.mp3";
 constexpr const char* kPopSound = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kCarSound = "sounds/Main Menu_Car 01.mp3";
 
-constexpr const char* kBackground = "mainscene/bg.jpg";
-constexpr const char* kTitle = "mainscene/txt.png";
-constexpr Vec2 kTitlePosition{320.06848f, 861.9718f};
-constexpr const char* kChefBody = "mainscene/main menu_chef_body.png";
-constexpr float kChefBodyX = 115.f;
-constexpr float kChefBodyCentreY = 430.985901f;
-constexpr const char* kChefArm = "mainscene/main menu_chef_arm Right.png";
-constexpr Vec2 kChefArmPosition{369.f, 290.70422f};
-constexpr Vec2 kChefArmAnchor{0.5f, 0.25f};
-constexpr float kCarY = 405.6338f;
-constexpr const char* kPlayButton = "mainscene/playbtn.png";
-constexpr Vec2 kPlayButtonPosition{357.00266f, 365.2572f};
-constexpr const char* kSoundOnButton = "mainscene/volumebtn.png";
-constexpr const char* kSoundOffButton = "mainscene/volumebtn-off.png";
-constexpr Vec2 kSoundButtonPosition{576.50104f, 287.8602f};
-constexpr const char* kRateButton = "mainscene/ratebtn.png";
-constexpr Vec2 kRateButtonPosition{577.15814f, 404.40802f};
-constexpr float kSideButtonScale = 0.9f;
-constexpr const char* kCrossPromotionStrip = "mainscene/crosspromotion/CrossPromBg.png";
-
+// The layout; positions whose value depends on a picture's size are finished in code.
 constexpr int kBackgroundZ = 0;
 constexpr int kFrontZ = 3;
 constexpr int kCarZ = 1;
-constexpr int kChefArmZ = 1;
 constexpr int kIconZ = 1;
+constexpr float kSideButtonScale = 0.9f;
+
+constexpr const char* kBackground = "mainscene/bg.jpg";
+constexpr SceneElement kTitle{
+    .picture = "mainscene/txt.png", .position = {320.06848f, 861.9718f}, .z = kFrontZ};
+constexpr const char* kChefBody = "mainscene/main menu_chef_body.png";
+constexpr float kChefBodyX = 115.f;
+constexpr float kChefBodyCentreY = 430.985901f;
+constexpr SceneElement kChefArm{
+    .picture = "mainscene/main menu_chef_arm Right.png", .position = {369.f, 290.70422f}, .z = 1};
+constexpr Vec2 kChefArmAnchor{0.5f, 0.25f};
+constexpr float kCarY = 405.6338f;
+constexpr SceneElement kPlayButton{
+    .picture = "mainscene/playbtn.png", .position = {357.00266f, 365.2572f}, .z = kFrontZ};
+constexpr SceneElement kSoundOnButton{.picture = "mainscene/volumebtn.png",
+                                      .position = {576.50104f, 287.8602f},
+                                      .z = kFrontZ,
+                                      .scale = kSideButtonScale};
+// The menu always comes up showing sound on; the volumes are not looked at.
+constexpr SceneElement kSoundOffButton{.picture = "mainscene/volumebtn-off.png",
+                                       .position = {576.50104f, 287.8602f},
+                                       .z = kFrontZ,
+                                       .visible = false,
+                                       .scale = kSideButtonScale};
+constexpr SceneElement kRateButton{.picture = "mainscene/ratebtn.png",
+                                   .position = {577.15814f, 404.40802f},
+                                   .z = kFrontZ,
+                                   .scale = kSideButtonScale};
+constexpr const char* kCrossPromotionStrip = "mainscene/crosspromotion/CrossPromBg.png";
 
 constexpr float kFirstCarDelay = 5.f;
 constexpr float kCarDriveSeconds = 2.5f;
@@ -96,14 +106,6 @@ float random01() {
     return Utilities::Random::getInstance()->getRandomZerotoOne();
 }
 
-std::shared_ptr<eng::Sprite> addSprite(eng::Node& parent, const char* picture, Vec2 position,
-                                       int z) {
-    auto sprite = eng::Sprite::create(picture);
-    sprite->setPosition(position);
-    parent.addChild(sprite, z);
-    return sprite;
-}
-
 eng::ActionPtr bounce() {
     return act::repeatForever(
         act::seq(act::scaleTo(0.2f, 1.f, 1.025f), act::scaleTo(0.2f, 1.f, 1.f)));
@@ -138,8 +140,10 @@ bool MenuScene::init() {
 }
 
 void MenuScene::addBackdrop() {
-    addSprite(*this, kBackground, {width_ / 2.f, height_ / 2.f}, kBackgroundZ);
-    title_ = addSprite(*this, kTitle, kTitlePosition, kFrontZ);
+    addSceneElement(
+        *this,
+        {.picture = kBackground, .position = {width_ / 2.f, height_ / 2.f}, .z = kBackgroundZ});
+    title_ = addSceneElement(*this, kTitle);
     title_->runAction(
         act::repeatForever(act::seq(act::rotateTo(1.f, 7.f), act::rotateTo(1.f, -7.f))));
 }
@@ -153,10 +157,9 @@ void MenuScene::addChef() {
     chefBody_->runAction(act::repeatForever(
         act::seq(act::scaleTo(1.5f, 1.f, 1.025f), act::scaleTo(1.5f, 1.f, 1.f))));
 
-    chefArm_ = eng::Sprite::create(kChefArm);
+    chefArm_ = addSceneElement(*chefBody_, kChefArm);
+    // Pivots at the shoulder, a quarter up the picture.
     chefArm_->setAnchorPoint(kChefArmAnchor);
-    chefArm_->setPosition(kChefArmPosition);
-    chefBody_->addChild(chefArm_, kChefArmZ);
     chefArm_->runAction(
         act::repeatForever(act::seq(act::rotateTo(0.5f, -10.f), act::rotateTo(0.5f, 0.f))));
 }
@@ -177,20 +180,14 @@ void MenuScene::addFirstCar() {
 }
 
 void MenuScene::addButtons() {
-    playButton_ = addSprite(*this, kPlayButton, kPlayButtonPosition, kFrontZ);
+    playButton_ = addSceneElement(*this, kPlayButton);
     playButton_->runAction(act::repeatForever(
         act::seq(act::delay(1.f), act::scaleTo(0.5f, 1.2f, 0.8f), act::scaleTo(0.25f, 0.8f, 1.1f),
                  act::scaleTo(0.25f, 1.1f, 0.9f), act::scaleTo(0.25f, 1.f, 1.f))));
 
-    soundOnButton_ = addSprite(*this, kSoundOnButton, kSoundButtonPosition, kFrontZ);
-    soundOnButton_->setScale(kSideButtonScale);
-    // The menu always comes up showing sound on; the volumes are not looked at.
-    soundOffButton_ = addSprite(*this, kSoundOffButton, kSoundButtonPosition, kFrontZ);
-    soundOffButton_->setScale(kSideButtonScale);
-    soundOffButton_->setVisible(false);
-
-    rateButton_ = addSprite(*this, kRateButton, kRateButtonPosition, kFrontZ);
-    rateButton_->setScale(kSideButtonScale);
+    soundOnButton_ = addSceneElement(*this, kSoundOnButton);
+    soundOffButton_ = addSceneElement(*this, kSoundOffButton);
+    rateButton_ = addSceneElement(*this, kRateButton);
 }
 
 void MenuScene::popIn() {
@@ -212,9 +209,9 @@ void MenuScene::addCrossPromotion() {
     crossPromotion_->setOpacity(255);
     addChild(crossPromotion_, kFrontZ);
     for (const auto& icon : kCrossPromotionIcons) {
-        auto sprite = addSprite(*crossPromotion_, icon.picture, icon.position, kIconZ);
-        sprite->setTag(icon.tag);
-        crossPromotionIcons_.push_back(sprite);
+        crossPromotionIcons_.push_back(addSceneElement(
+            *crossPromotion_,
+            {.picture = icon.picture, .position = icon.position, .z = kIconZ, .tag = icon.tag}));
     }
 }
 
