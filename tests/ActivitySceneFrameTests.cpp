@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ShellTestSupport.h"
 #include "app/ActivitySceneFrame.h"
@@ -79,6 +80,8 @@ protected:
         run(scene);
         frames(1);
         recorder_.clear();
+        // Kept so the test can still look at the frame after its scene is gone.
+        layers_.push_back(layer);
         return *layer;
     }
 
@@ -92,6 +95,7 @@ protected:
     static Vec2 noAt(const FrameTestLayer& l) { return panelPointToWorld(l, {349.f, 25.352173f}); }
 
     int nextScenesBuilt = 0;
+    std::vector<std::shared_ptr<FrameTestLayer>> layers_;
 };
 
 TEST_F(ActivitySceneFrameTest, CompletionSoundFollowsTheRandomValueModuloThree) {
