@@ -8,6 +8,9 @@
 #include "app/SplashScene.h"
 #include "pizza/DoughMakingScene.h"
 #include "pizza/DoughRollingScene.h"
+#include "pizza/PizzaCookingScene.h"
+#include "pizza/PizzaSauceScene.h"
+#include "pizza/PizzaToppingScene.h"
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"SelectionScene", &SelectionScene::scene},
     {"DoughMakingScene", &DoughMakingScene::scene},
     {"DoughRollingScene", &DoughRollingScene::scene},
+    {"PizzaSauceScene", &PizzaSauceScene::scene},
+    {"PizzaToppingScene", &PizzaToppingScene::scene},
+    {"PizzaCookingScene", &PizzaCookingScene::scene},
 };
 
 }  // namespace
