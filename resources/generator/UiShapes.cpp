@@ -92,6 +92,22 @@ void bar(Raster& r, const PictureLook& l) {
     p.outlinedRoundRect(0, 0, p.W, p.H, p.W / 2, l.fill, l.line);
 }
 
+// A bar whose fill is drawn behind it: an opaque rim around a see-through
+// track, so the fill shows where it has grown and the track is faint elsewhere.
+void bartrack(Raster& r, const PictureLook& l) {
+    Pen p(r);
+    p.outlinedRoundRect(0, 0, p.W, p.H, p.W / 2, l.fill, l.line);
+    const float rimX = 8, rimY = 10, x0 = rimX, y0 = rimY, x1 = p.W - rimX, y1 = p.H - rimY;
+    const float rad = (x1 - x0) / 2;
+    r.erase({x0, y0, x1, y1}, [=](float x, float y) {
+        if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+        float qx = std::max({x0 + rad - x, 0.f, x - (x1 - rad)});
+        float qy = std::max({y0 + rad - y, 0.f, y - (y1 - rad)});
+        return qx * qx + qy * qy <= rad * rad;
+    });
+    p.roundRect(x0, y0, x1, y1, rad, l.fill.withAlpha(0.35f));
+}
+
 void gauge(Raster& r, const PictureLook& l) {
     Pen p(r);
     Rgba green = l.fill, red = l.line, yellow = Rgba::hex("#ffd23f");
@@ -378,6 +394,7 @@ void addUiShapes(std::map<std::string, ShapeFunction>& shapes) {
     shapes["ring"] = ring;
     shapes["arrow"] = arrow;
     shapes["bar"] = bar;
+    shapes["bartrack"] = bartrack;
     shapes["gauge"] = gauge;
     shapes["marker"] = marker;
     shapes["hand"] = hand;
