@@ -243,6 +243,7 @@ void PizzaCookingScene::CarryTray(Vec2 p) {
 }
 
 void PizzaCookingScene::PutTrayInOven() {
+    tray_->setTag(0);
     trayMovable_ = false;
     tray_->runAction(act::moveTo(kGoInSeconds, kInOvenPosition));
     tray_->runAction(act::seq(
@@ -262,10 +263,12 @@ void PizzaCookingScene::DropTray() {
     }
     // Still over the oven: it stays there and can be picked up again, but it
     // is no longer held, so a later drag elsewhere does not pull it along.
+    tray_->setTag(0);
 }
 
 void PizzaCookingScene::ReturnTrayToTable() {
     tray_->runAction(act::moveTo(kReturnSeconds, homePoint_));
+    tray_->setTag(0);
     tray_->setScale(1.f);
     openDoor_->setVisible(false);
     closedDoor_->setVisible(true);
@@ -275,6 +278,7 @@ void PizzaCookingScene::ReturnTrayToTable() {
 
 void PizzaCookingScene::SettleTray() {
     trayMovable_ = false;
+    tray_->setTag(0);
     tray_->runAction(act::moveTo(kSettleSeconds, homePoint_));
     tray_->runAction(act::seq(act::scaleTo(kSettleSeconds, 1.f),
                               act::callFunc([this] { showstarsParticle(); })));

@@ -175,6 +175,7 @@ void PizzaSauceScene::MoveSpoon(const eng::Touch& touch) {
 }
 
 void PizzaSauceScene::ReleaseSpoon() {
+    heldSpoon_->setTag(0);
     spoonInPot_->setVisible(true);
     heldSpoon_->setVisible(false);
     audio().stopAllEffects();
