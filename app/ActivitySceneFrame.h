@@ -125,6 +125,10 @@ public:
     // Leaves for the next scene as the next button does (scenes whose own
     // control moves on). Runs once; later calls are ignored.
     void goToNextScene();
+    // Leaves for the menu as yes in the quit dialogue does (scenes that run the
+    // dialogue's checks themselves): takes the dish model out, sets the leave
+    // flag. Runs once; later calls are ignored.
+    void leaveToMenu();
 
     // --- progress bar -----------------------------------------------------------
     // 0 to 100; ignored when the scene has no bar.
@@ -168,7 +172,6 @@ private:
     void startNextPulse();
     void openDialogue();
     void closeDialogue();
-    void leaveToMenu();
     std::shared_ptr<eng::Sprite> ensureHand();
     // The button's box contains p, the button is visible, and (for the panel's
     // buttons) p is taken into the panel's space first.
