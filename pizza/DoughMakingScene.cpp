@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/SceneElement.h"
 #include "bridge/AnalyticsManager.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -22,13 +23,17 @@ constexpr const char* kStirSound = "sounds/Big_Spoon_Stir_Sound.mp3";
 
 // --- the bowl -------------------------------------------------------------------
 
-constexpr const char* kBowlPicture = "doughmakingscene/dough making_bowl.png";
-constexpr Vec2 kBowlPosition{347.40854f, 421.81903f};
-constexpr Vec2 kMarkerInBowl{233.71097f, 264.99857f};
-constexpr eng::Size kPourTargetSize{100.f, 100.f};
-constexpr eng::Size kMixingAreaSize{300.f, 300.f};
-constexpr const char* kContentsPicture = "doughmakingscene/dough making_bowl_water.png";
-constexpr Vec2 kContentsInBowl{237.10489f, 265.20892f};
+constexpr SceneElement kBowl{.picture = "doughmakingscene/dough making_bowl.png",
+                             .position = {347.40854f, 421.81903f},
+                             .z = 1};
+// In the bowl's space.
+constexpr SceneElement kPourTarget{
+    .position = {233.71097f, 264.99857f}, .z = 1, .markerSize = {100.f, 100.f}};
+constexpr SceneElement kMixingArea{
+    .position = {233.71097f, 264.99857f}, .z = 1, .markerSize = {300.f, 300.f}};
+constexpr SceneElement kBowlContents{.picture = "doughmakingscene/dough making_bowl_water.png",
+                                     .position = {237.10489f, 265.20892f},
+                                     .z = 0};
 
 // What the bowl holds, in the order of the ingredients, then the finished dough.
 // A layer without a position sits at the centre of the contents container.
@@ -194,34 +199,16 @@ constexpr int kLastWiggleStep = 4;
 
 // --- the spoon --------------------------------------------------------------------
 
-constexpr const char* kSpoonPicture = "doughmakingscene/dough making_cooking spoon.png";
-constexpr int kSpoonZ = 1;
-constexpr Vec2 kSpoonTipInSpoon{37.036377f, 239.40501f};
-constexpr eng::Size kSpoonTipSize{50.f, 50.f};
+// Placed off screen to the left once its width is known.
+constexpr SceneElement kSpoon{.picture = "doughmakingscene/dough making_cooking spoon.png", .z = 1};
+constexpr SceneElement kSpoonTip{
+    .position = {37.036377f, 239.40501f}, .z = 1, .markerSize = {50.f, 50.f}};
 constexpr float kSpoonRestHeight = 0.75f;  // of the screen
 constexpr float kSpoonInSeconds = 0.5f;
 constexpr float kSpoonBackSeconds = 0.2f;
 constexpr float kSpoonOutSeconds = 0.3f;
 // A move of more than this many points in x or y per event counts as stirring.
 constexpr float kBriskDelta = 7.f;
-
-std::shared_ptr<eng::Sprite> addSprite(eng::Node& parent, const char* picture, Vec2 position,
-                                       int z) {
-    auto sprite = eng::Sprite::create(picture);
-    sprite->setPosition(position);
-    parent.addChild(sprite, z);
-    return sprite;
-}
-
-// A hidden, untextured sprite whose box is a hit area.
-std::shared_ptr<eng::Sprite> addMarker(eng::Node& parent, eng::Size size, Vec2 position, int z) {
-    auto marker = eng::Sprite::createEmpty();
-    marker->setTextureRect({0.f, 0.f, size.width, size.height});
-    marker->setPosition(position);
-    marker->setVisible(false);
-    parent.addChild(marker, z);
-    return marker;
-}
 
 Vec2 centreOf(const eng::Node& node) {
     const eng::Size s = node.getContentSize();
@@ -292,19 +279,21 @@ ActivitySceneFrameConfig DoughMakingScene::frameConfig() const {
 }
 
 void DoughMakingScene::addBowl() {
-    bowl_ = addSprite(*this, kBowlPicture, kBowlPosition, 1);
+    bowl_ = addSceneElement(*this, kBowl);
     bowl_->setOpacity(255);
-    pourTargetMarker_ = addMarker(*bowl_, kPourTargetSize, kMarkerInBowl, 1);
-    mixingArea_ = addMarker(*bowl_, kMixingAreaSize, kMarkerInBowl, 1);
+    pourTargetMarker_ = addSceneElement(*bowl_, kPourTarget);
+    mixingArea_ = addSceneElement(*bowl_, kMixingArea);
 
     // Only the container's children show; it turns them all while stirring.
-    bowlContents_ = addSprite(*bowl_, kContentsPicture, kContentsInBowl, 0);
+    bowlContents_ = addSceneElement(*bowl_, kBowlContents);
     bowlContents_->setOpacity(0);
     for (size_t i = 0; i < inBowl_.size(); ++i) {
         const BowlLayer& l = kBowlLayers[i];
-        inBowl_[i] = addSprite(*bowlContents_, l.picture,
-                               l.position.value_or(centreOf(*bowlContents_)), l.z);
-        inBowl_[i]->setScale(l.scale);
+        inBowl_[i] = addSceneElement(*bowlContents_,
+                                     {.picture = l.picture,
+                                      .position = l.position.value_or(centreOf(*bowlContents_)),
+                                      .z = l.z,
+                                      .scale = l.scale});
         inBowl_[i]->setOpacity(0);
     }
 }
@@ -312,8 +301,9 @@ void DoughMakingScene::addBowl() {
 void DoughMakingScene::addShelf() {
     for (size_t i = 0; i < icons_.size(); ++i) {
         const Ingredient& in = kIngredients[i];
-        icons_[i] = addSprite(*this, in.icon, in.shelfPosition, kShelfZ);
-        icons_[i]->setTag(int(i) + 1);
+        icons_[i] = addSceneElement(
+            *this,
+            {.picture = in.icon, .position = in.shelfPosition, .z = kShelfZ, .tag = int(i) + 1});
     }
     pickedIcon_ = icons_[0].get();
 }
@@ -321,8 +311,9 @@ void DoughMakingScene::addShelf() {
 void DoughMakingScene::addTools() {
     for (size_t i = 0; i < tools_.size(); ++i) {
         const Ingredient& in = kIngredients[i];
-        tools_[i] = addSprite(*this, in.tool, in.shelfPosition, kToolZ);
-        tools_[i]->setVisible(false);
+        tools_[i] = addSceneElement(
+            *this,
+            {.picture = in.tool, .position = in.shelfPosition, .z = kToolZ, .visible = false});
 
         auto stream = eng::ParticleSystem::create(in.stream);
         stream->setPosition(in.streamPosition);
@@ -341,10 +332,9 @@ void DoughMakingScene::addTools() {
 }
 
 void DoughMakingScene::addSpoon() {
-    spoon_ = eng::Sprite::create(kSpoonPicture);
+    spoon_ = addSceneElement(*this, kSpoon);
     spoon_->setPosition(-spoon_->getContentSize().width, kSpoonRestHeight * screen_.height);
-    addChild(spoon_, kSpoonZ);
-    spoonTip_ = addMarker(*spoon_, kSpoonTipSize, kSpoonTipInSpoon, 1);
+    spoonTip_ = addSceneElement(*spoon_, kSpoonTip);
 }
 
 Vec2 DoughMakingScene::pourTarget() const {

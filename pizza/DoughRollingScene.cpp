@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/SceneElement.h"
 #include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -15,43 +16,28 @@ constexpr const char* kBackground = "doughmakingscene/pizzadoughrolling/bg.jpg";
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kRollingSound = "sounds/Rolling Pin_on Dough.mp3";
 
-struct Element {
-    const char* picture;  // nullptr: an untextured marker of `size`
-    eng::Size size;
-    Vec2 position;  // in the parent
-    int z;
-};
+constexpr SceneElement kDough{
+    .picture = "doughmakingscene/pizzadoughrolling/pizza dough_rolling ping_big.png",
+    .position = {323.6144f, 479.06815f},
+    .z = 1,
+    .scale = 0.4f};
+// In the dough's space.
+constexpr SceneElement kRollingArea{
+    .position = {253.f, 264.2048f}, .z = 1, .markerSize = {345.f, 345.f}};
+constexpr SceneElement kRollingPin{.picture = "doughmakingscene/pizzadoughrolling/rolling pin.png",
+                                   .position = {320.32904f, 737.2235f},
+                                   .z = 1};
+// In the pin's space.
+constexpr SceneElement kPinMarker{
+    .position = {245.67618f, 43.781494f}, .z = 1, .markerSize = {50.f, 50.f}};
 
-constexpr Element kDough{"doughmakingscene/pizzadoughrolling/pizza dough_rolling ping_big.png",
-                         {},
-                         {323.6144f, 479.06815f},
-                         1};
-constexpr Element kRollingArea{nullptr, {345.f, 345.f}, {253.f, 264.2048f}, 1};
-constexpr Element kRollingPin{
-    "doughmakingscene/pizzadoughrolling/rolling pin.png", {}, {320.32904f, 737.2235f}, 1};
-constexpr Element kPinMarker{nullptr, {50.f, 50.f}, {245.67618f, 43.781494f}, 1};
-
-constexpr float kStartScale = 0.4f;
+constexpr float kStartScale = kDough.scale;
 constexpr float kFullScale = 1.f;
 constexpr float kGrowthPerStroke = 0.003f;
 // A move of more than this many points in x or y per event counts as rolling.
 constexpr float kBriskDelta = 7.f;
 constexpr Vec2 kFingerClear{-60.f, 60.f};
 constexpr float kPinBackSeconds = 0.2f;
-
-std::shared_ptr<eng::Sprite> addElement(eng::Node& parent, const Element& e) {
-    std::shared_ptr<eng::Sprite> sprite;
-    if (e.picture) {
-        sprite = eng::Sprite::create(e.picture);
-    } else {
-        sprite = eng::Sprite::createEmpty();
-        sprite->setTextureRect({0.f, 0.f, e.size.width, e.size.height});
-        sprite->setVisible(false);
-    }
-    sprite->setPosition(e.position);
-    parent.addChild(sprite, e.z);
-    return sprite;
-}
 
 eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
@@ -87,15 +73,14 @@ ActivitySceneFrameConfig DoughRollingScene::frameConfig() const {
 }
 
 void DoughRollingScene::addDough() {
-    dough_ = addElement(*this, kDough);
-    dough_->setScale(kStartScale);
+    dough_ = addSceneElement(*this, kDough);
     // A child of the dough, so the area that counts grows with it.
-    rollingArea_ = addElement(*dough_, kRollingArea);
+    rollingArea_ = addSceneElement(*dough_, kRollingArea);
 }
 
 void DoughRollingScene::addRollingPin() {
-    rollingPin_ = addElement(*this, kRollingPin);
-    pinMarker_ = addElement(*rollingPin_, kPinMarker);
+    rollingPin_ = addSceneElement(*this, kRollingPin);
+    pinMarker_ = addSceneElement(*rollingPin_, kPinMarker);
 }
 
 // --- touches ----------------------------------------------------------------------
