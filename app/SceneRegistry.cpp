@@ -8,7 +8,9 @@
 #include "app/SplashScene.h"
 #include "pizza/DoughMakingScene.h"
 #include "pizza/DoughRollingScene.h"
+#include "pizza/FruitsMiniGame.h"
 #include "pizza/PizzaCookingScene.h"
+#include "pizza/PizzaEatingScene.h"
 #include "pizza/PizzaSauceScene.h"
 #include "pizza/PizzaToppingScene.h"
 
@@ -24,8 +26,10 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"DoughMakingScene", &DoughMakingScene::scene},
     {"DoughRollingScene", &DoughRollingScene::scene},
     {"PizzaSauceScene", &PizzaSauceScene::scene},
+    {"FruitsMiniGame", &FruitsMiniGame::scene},
     {"PizzaToppingScene", &PizzaToppingScene::scene},
     {"PizzaCookingScene", &PizzaCookingScene::scene},
+    {"PizzaEatingScene", &PizzaEatingScene::scene},
 };
 
 }  // namespace
