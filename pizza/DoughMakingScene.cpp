@@ -194,7 +194,7 @@ constexpr float kPickedScale = 0.3f;
 constexpr float kPickSeconds = 0.2f;
 constexpr float kWiggleDegrees = 7.f;
 constexpr float kWiggleStepSeconds = 0.1f;
-// Icons wiggle only while a later icon can still be touched by mistake.
+// From the salt on, a touch on the shelf leaves every icon still.
 constexpr int kLastWiggleStep = 4;
 
 // --- the spoon --------------------------------------------------------------------
