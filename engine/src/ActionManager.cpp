@@ -30,7 +30,17 @@ struct ActionManager::Impl {
     std::vector<std::unique_ptr<Target>> targets;  // in order of first use
     std::unordered_map<Node*, Target*> index;
     bool updating = false;
+    int busy = 0;              // depth of removals walking the lists
     Entry* current = nullptr;  // the action inside step(); it must outlive its own step
+
+    // Dropping an action can free a node it held the last reference to, and that
+    // node's destructor comes back here: the lists are compacted only once the
+    // outermost removal is done walking them.
+    struct Busy {
+        Impl& m;
+        explicit Busy(Impl& impl) : m(impl) { ++m.busy; }
+        ~Busy() { --m.busy; }
+    };
 
     Target* find(Node* node) const {
         auto it = index.find(node);
@@ -59,7 +69,7 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        if (updating) return;
+        if (updating || busy > 0) return;
         for (auto& t : targets) {
             auto& v = t->entries;
             v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return e->removed; }),
@@ -95,16 +105,22 @@ Action* ActionManager::addAction(ActionPtr action, Node* target, bool paused) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::Target* t = impl_->find(target);
     if (!t) return;
-    for (auto& e : t->entries) impl_->dropEntry(*e);
+    {
+        Impl::Busy busy(*impl_);
+        for (size_t i = 0; i < t->entries.size(); ++i) impl_->dropEntry(*t->entries[i]);
+    }
     impl_->compact();
 }
 
 void ActionManager::removeTarget(Node* target) {
     Impl::Target* t = impl_->find(target);
     if (!t) return;
-    for (auto& e : t->entries) impl_->dropEntry(*e);
-    t->removed = true;
-    impl_->index.erase(target);
+    {
+        Impl::Busy busy(*impl_);
+        for (size_t i = 0; i < t->entries.size(); ++i) impl_->dropEntry(*t->entries[i]);
+        t->removed = true;
+        impl_->index.erase(target);
+    }
     impl_->compact();
 }
 
@@ -114,7 +130,10 @@ void ActionManager::removeAction(Action* action) {
         if (t->removed) continue;
         for (auto& e : t->entries) {
             if (!e->removed && e->action.get() == action) {
-                impl_->dropEntry(*e);
+                {
+                    Impl::Busy busy(*impl_);
+                    impl_->dropEntry(*e);
+                }
                 impl_->compact();
                 return;
             }
@@ -127,7 +146,10 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!t) return;
     for (auto& e : t->entries) {
         if (!e->removed && e->action->getTag() == tag) {
-            impl_->dropEntry(*e);
+            {
+                Impl::Busy busy(*impl_);
+                impl_->dropEntry(*e);
+            }
             impl_->compact();
             return;
         }

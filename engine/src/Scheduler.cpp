@@ -40,6 +40,16 @@ struct Scheduler::Impl {
     std::vector<std::unique_ptr<Target>> targets;
     std::unordered_map<Node*, Target*> index;
     bool updating = false;
+    int busy = 0;  // depth of calls that may free callbacks while walking the lists
+
+    // A freed callback can free a node it held the last reference to, and that
+    // node's destructor comes back here: the lists are compacted only once the
+    // outermost call is done walking them.
+    struct Busy {
+        Impl& m;
+        explicit Busy(Impl& impl) : m(impl) { ++m.busy; }
+        ~Busy() { --m.busy; }
+    };
 
     Target* find(Node* node) const {
         auto it = index.find(node);
@@ -64,7 +74,7 @@ struct Scheduler::Impl {
     }
 
     void compact() {
-        if (updating) return;
+        if (updating || busy > 0) return;
         for (auto& t : targets) {
             auto& v = t->timers;
             v.erase(std::remove_if(v.begin(), v.end(), [](const auto& x) { return x->removed; }),
@@ -115,6 +125,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
     interval = std::max(0.f, interval);
     if (Impl::Timer* existing = t.timer(key)) {
         existing->interval = interval;
+        Impl::Busy busy(*impl_);
         if (!existing->inCall) existing->callback = std::move(cb);
         return;
     }
@@ -130,7 +141,10 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
     Impl::Target* t = impl_->find(target);
     if (!t) return;
     if (Impl::Timer* timer = t->timer(key)) {
-        Impl::dropTimer(*timer);
+        {
+            Impl::Busy busy(*impl_);
+            Impl::dropTimer(*timer);
+        }
         impl_->compact();
     }
 }
@@ -139,7 +153,10 @@ void Scheduler::unscheduleAll(Node* target) {
     Impl::Target* t = impl_->find(target);
     if (!t) return;
     t->hasUpdate = false;
-    for (auto& timer : t->timers) Impl::dropTimer(*timer);
+    {
+        Impl::Busy busy(*impl_);
+        for (size_t i = 0; i < t->timers.size(); ++i) Impl::dropTimer(*t->timers[i]);
+    }
     impl_->compact();
 }
 
@@ -147,9 +164,12 @@ void Scheduler::removeTarget(Node* target) {
     Impl::Target* t = impl_->find(target);
     if (!t) return;
     t->hasUpdate = false;
-    for (auto& timer : t->timers) Impl::dropTimer(*timer);
-    t->removed = true;
-    impl_->index.erase(target);
+    {
+        Impl::Busy busy(*impl_);
+        for (size_t i = 0; i < t->timers.size(); ++i) Impl::dropTimer(*t->timers[i]);
+        t->removed = true;
+        impl_->index.erase(target);
+    }
     impl_->compact();
 }
 

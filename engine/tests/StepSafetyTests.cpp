@@ -236,5 +236,60 @@ TEST_F(StepSafetyTest, ACallbackMayUnscheduleOrRescheduleItselfAndItsNode) {
     EXPECT_TRUE(watch.expired());
 }
 
+// Actions and callbacks often hold nodes by value. When stopping them drops the
+// last reference to a node the managers know (one that has left a scene), its
+// destructor reaches the managers while they are still walking their lists.
+TEST_F(StepSafetyTest, StoppingWhatHoldsTheLastReferenceToAnotherNode) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& holder, Ref<Node> held)> hold;
+        std::function<void(Node& holder)> stop;
+    };
+    const Case cases[] = {
+        {"actions stopped",
+         [](Node& holder, Ref<Node> held) {
+             holder.runAction(
+                 act::seq(act::delay(5.f), act::callFunc([held] { held->setTag(1); })));
+             holder.runAction(act::delay(5.f));
+         },
+         [](Node& holder) { holder.stopAllActions(); }},
+        {"callbacks unscheduled",
+         [](Node& holder, Ref<Node> held) {
+             holder.schedule(
+                 "a", [held](float) { held->setTag(1); }, 5.f);
+             holder.schedule(
+                 "b", [](float) {}, 5.f);
+         },
+         [](Node& holder) { holder.unscheduleAllCallbacks(); }},
+        {"holder removed",
+         [](Node& holder, Ref<Node> held) {
+             holder.runAction(
+                 act::seq(act::delay(5.f), act::callFunc([held] { held->setTag(1); })));
+             holder.schedule(
+                 "a", [held](float) { held->setTag(2); }, 5.f);
+         },
+         [](Node& holder) { holder.removeFromParent(); }},
+    };
+    for (const auto& c : cases) {
+        auto holder = add();
+        auto held = add();
+        held->runAction(act::delay(10.f));
+        held->removeFromParent();  // paused and known to both managers
+        std::weak_ptr<Node> watch = held;
+        c.hold(*holder, std::move(held));
+        frames(1);
+        c.stop(*holder);
+        EXPECT_TRUE(watch.expired()) << c.name;
+        EXPECT_EQ(holder->getNumberOfRunningActions(), 0) << c.name;
+        frames(1);
+        // The managers still work for everyone else.
+        auto other = add();
+        int ticks = 0;
+        other->runAction(tick(2, [&ticks](Node*) { ++ticks; }));
+        frames(3);
+        EXPECT_EQ(ticks, 2) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace eng
