@@ -220,8 +220,7 @@ void FruitsMiniGame::StartMiniGame() {
     isRunning_ = true;
     progressBar_->setVisible(true);
     schedule(
-        "GenerateFruitAtRandomPoint", [this](float dt) { GenerateFruitAtRandomPoint(dt); },
-        kSpawnSeconds);
+        kSpawnSchedule, [this](float dt) { GenerateFruitAtRandomPoint(dt); }, kSpawnSeconds);
 }
 
 Vec2 FruitsMiniGame::GenerateRandomPoint() {

@@ -35,6 +35,8 @@ public:
     // Action tags of a falling item: its fall and its spin, both speed actions.
     static constexpr int kFallActionTag = 11;
     static constexpr int kSpinActionTag = 12;
+    // The key of the spawn callback, every 0.75 s once the game has started.
+    static constexpr const char* kSpawnSchedule = "GenerateFruitAtRandomPoint";
 
     bool init() override;
     void update(float dt) override;
