@@ -79,6 +79,32 @@ TEST_F(CanvasTest, EraserStampRemovesExactlyItsAlpha) {
     }
 }
 
+// Half-covering red (premultiplied 128, 0, 0, 128) over opaque dark blue.
+TEST_F(CanvasTest, BlendFunctionsComposePremultipliedColours) {
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Rgba want;
+    };
+    const Case cases[] = {
+        {"normal", BlendFunc::NORMAL, {128, 0, 50, 255}},
+        {"additive adds the colour as it is", BlendFunc::ADDITIVE, {128, 0, 100, 255}},
+        {"eraser", BlendFunc::ERASER, {0, 0, 50, 127}},
+        {"any pair: multiply", {GL_DST_COLOR_, GL_ZERO_}, {0, 0, 0, 128}},
+    };
+    for (const auto& c : cases) {
+        auto canvas = Canvas::create(kW, kH);
+        canvas->clear({0.f, 0.f, 100.f / 255.f, 1.f});
+        auto stamp = Sprite::createWithTexture(square(16, {128, 0, 0, 128}));
+        stamp->setBlendFunc(c.blend);
+        stamp->setPosition(100, 100);
+        canvas->drawNode(*stamp);
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(canvas->readPixels(px));
+        EXPECT_TRUE(test::near(at(px, 100, 100), c.want)) << c.name << ": " << at(px, 100, 100);
+    }
+}
+
 TEST_F(CanvasTest, ACanvasDrawnIntoAnotherLinesUpPixelForPixel) {
     for (bool translucent : {false, true}) {
         auto source = Canvas::create(kW, kH);

@@ -336,5 +336,53 @@ TEST_F(DirectorTest, AReplacementDuringATransitionFinishesItFirst) {
     EXPECT_FALSE(d().isInTransition());
 }
 
+// The dish models go from scene to scene: the next scene is built (and takes
+// the model) while the old one still runs, often with its actions paused by a
+// dialog, and the old scene exits only when the transition ends.
+TEST_F(DirectorTest, AModelTakenByTheNextSceneKeepsWorkingActionsAndSchedules) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Scene>(std::shared_ptr<Scene>)> wrap;
+    };
+    const Case cases[] = {
+        {"straight swap", [](auto s) { return s; }},
+        {"fade", [](auto s) { return Transition::fade(0.5f, s); }},
+        {"slide", [](auto s) { return Transition::slideInTop(0.5f, s); }},
+    };
+    for (const auto& c : cases) {
+        d().reset();
+        auto model = Node::create();
+        auto topping = Node::create();
+        model->addChild(topping);
+        auto old = makeScene("Old");
+        old->addChild(model);
+        d().runWithScene(old);
+        topping->runAction(act::repeatForever(act::rotateBy(1.f, 360.f)));
+        frames(1);
+        const std::vector<Node*> paused = d().getActionManager().pauseAllRunningActions();
+        ASSERT_FALSE(paused.empty()) << c.name;
+
+        auto next = makeScene("Next");
+        next->addChild(model);  // the next scene's init takes the model
+        int ticks = 0;
+        model->schedule("tick", [&ticks](float) { ++ticks; });
+        model->runAction(act::moveBy(10.f / 60, {10, 0}));
+        topping->runAction(act::fadeOut(10.f / 60));
+        d().replaceScene(c.wrap(next));
+        frames(40);  // past the end of any transition
+
+        EXPECT_FALSE(d().isInTransition()) << c.name;
+        EXPECT_TRUE(model->isRunning()) << c.name;
+        EXPECT_NEAR(model->getPositionX(), 10.f, 1e-3f) << c.name;
+        EXPECT_EQ(topping->getOpacity(), 0) << c.name;
+        EXPECT_GE(ticks, 39) << c.name;
+        EXPECT_FALSE(d().getActionManager().isTargetPaused(model.get())) << c.name;
+        d().getActionManager().resumeTargets(paused);  // the dialog's set, now stale
+        frames(1);
+        EXPECT_GE(ticks, 40) << c.name;
+        model->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace eng

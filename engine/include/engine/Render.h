@@ -33,7 +33,7 @@ struct BlendFunc {
     constexpr bool operator==(const BlendFunc&) const = default;
 
     static const BlendFunc NORMAL;    // one, one minus source alpha (premultiplied)
-    static const BlendFunc ADDITIVE;  // source alpha, one
+    static const BlendFunc ADDITIVE;  // one, one: the colour is already scaled by its alpha
     static const BlendFunc ERASER;    // zero, one minus source alpha: cuts by alpha
 };
 
@@ -66,11 +66,13 @@ public:
     // Canvas pixels, RGBA rows from the top, premultiplied (width * height * 4
     // bytes). false when the backend cannot do it.
     virtual bool readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) {
-        (void)canvas; (void)rgba;
+        (void)canvas;
+        (void)rgba;
         return false;
     }
     virtual bool writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) {
-        (void)canvas; (void)rgba;
+        (void)canvas;
+        (void)rgba;
         return false;
     }
 
