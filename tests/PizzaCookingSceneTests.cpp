@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "PizzaSceneTestKit.h"
-#include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/ProgressTimer.h"
 #include "pizza/Pizza.h"
@@ -253,7 +251,7 @@ TEST_F(PizzaCookingSceneTest, NextLeadsOnWithThePizzaAsBaked) {
     const auto baked = canvasPixels(*pizza.getToppingCanvas());
 
     tap(kNextAt);
-    EXPECT_EQ(pizza.getParent() == s.tray(), false);
+    EXPECT_NE(pizza.getParent(), s.tray());
     ASSERT_TRUE(Pizza::exists());
     EXPECT_EQ(Pizza::getinstance(), &pizza);
     // The next scene may trim the edge again; on the dough nothing changes.
@@ -269,11 +267,7 @@ TEST_F(PizzaCookingSceneTest, NextLeadsOnWithThePizzaAsBaked) {
     EXPECT_EQ(changed, 0);
     EXPECT_GT(canvasPixel(*pizza.getToppingCanvas(), kDoughCentre).a, 0);
     EXPECT_EQ(events_.count("log", "*** destroying pizza instance ****"), 0);
-    const auto names = sceneNames();
-    if (std::find(names.begin(), names.end(), "PizzaEatingScene") != names.end())
-        EXPECT_EQ(runningSceneName(), "PizzaEatingScene");
-    else
-        EXPECT_EQ(pizza.getParent(), nullptr);
+    EXPECT_EQ(runningSceneName(), "PizzaEatingScene");
 }
 
 }  // namespace

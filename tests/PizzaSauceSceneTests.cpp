@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "PizzaSceneTestKit.h"
-#include "app/SceneRegistry.h"
 #include "engine/Director.h"
 #include "pizza/Pizza.h"
 #include "pizza/PizzaSauceScene.h"
@@ -119,9 +116,7 @@ TEST_F(PizzaSauceSceneTest, NextLeadsOnAtOnceWithThePizzaTrimmedToItsDough) {
     ASSERT_TRUE(Pizza::exists());
     EXPECT_EQ(canvasPixel(*pizza.getSauceCoverCanvas(), {30.f, 400.f}).a, 0);
     EXPECT_EQ(canvasPixel(*pizza.getSauceCoverCanvas(), kDoughCentre), kDoughColour);
-    const auto names = sceneNames();
-    if (std::find(names.begin(), names.end(), "FruitsMiniGame") != names.end())
-        EXPECT_EQ(runningSceneName(), "FruitsMiniGame");
+    EXPECT_EQ(runningSceneName(), "FruitsMiniGame");
 }
 
 TEST_F(PizzaSauceSceneTest, QuittingDestroysThePizzaSoTheNextOneStartsFresh) {
