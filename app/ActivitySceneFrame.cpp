@@ -42,6 +42,9 @@ constexpr const char* kHandPicture = "common/hand.png";
 constexpr float kPressedScale = 0.9f;
 constexpr float kDialogueOpenSeconds = 0.2f;
 constexpr float kDialogueCloseSeconds = 0.1f;
+// Opening and closing replace each other: a no during the opening must not be
+// undone when the opening ends (the panel would stand open with no dimmer).
+constexpr int kPanelScaleTag = 41;
 constexpr float kNextPopInSeconds = 0.2f;
 constexpr float kNextShowDelay = 1.f;
 constexpr float kHandDragSeconds = 1.f;
@@ -262,15 +265,22 @@ void ActivitySceneFrame::keyBack() {
     if (built_) openDialogue();
 }
 
+void ActivitySceneFrame::scalePanel(float seconds, float scale) {
+    quitPanel_->stopActionByTag(kPanelScaleTag);
+    auto action = act::scaleTo(seconds, scale);
+    action->setTag(kPanelScaleTag);
+    quitPanel_->runAction(std::move(action));
+}
+
 void ActivitySceneFrame::openDialogue() {
     dimmer_->setVisible(true);
-    quitPanel_->runAction(act::scaleTo(kDialogueOpenSeconds, 1.f));
+    scalePanel(kDialogueOpenSeconds, 1.f);
     audio().playEffect(kDialogueSound);
 }
 
 void ActivitySceneFrame::closeDialogue() {
     dimmer_->setVisible(false);
-    quitPanel_->runAction(act::scaleTo(kDialogueCloseSeconds, 0.f));
+    scalePanel(kDialogueCloseSeconds, 0.f);
 }
 
 bool ActivitySceneFrame::isDialogueOpen() const {

@@ -172,6 +172,7 @@ private:
     void startNextPulse();
     void openDialogue();
     void closeDialogue();
+    void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
     // The button's box contains p, the button is visible, and (for the panel's
     // buttons) p is taken into the panel's space first.

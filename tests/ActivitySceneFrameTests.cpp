@@ -170,6 +170,29 @@ TEST_F(ActivitySceneFrameTest, NoClosesTheOpenDialogue) {
     EXPECT_EQ(runningSceneName(), "FrameTestScene");
 }
 
+TEST_F(ActivitySceneFrameTest, NoDuringTheOpeningLeavesTheDialogueClosed) {
+    FrameTestLayer& layer = start();
+    const auto& panel = *layer.frame.quitPanel();
+    back();
+    // A quick no, released over where it is now on the panel that has only just
+    // begun to grow: its 0.1 s closing ends before the 0.2 s opening would.
+    down({10.f, 900.f});
+    ASSERT_GT(panel.getScale(), 0.f);
+    up(panel.convertToWorldSpace({349.f, 25.352173f}));
+    ASSERT_FALSE(layer.frame.dimmer()->isVisible());
+    wait(0.5f);
+    EXPECT_EQ(panel.getScale(), 0.f);
+
+    // And the other way: the back key while it closes opens it for good.
+    back();
+    wait(0.25f);
+    tap(noAt(layer));
+    back();
+    wait(0.5f);
+    EXPECT_TRUE(layer.frame.dimmer()->isVisible());
+    EXPECT_EQ(panel.getScale(), 1.f);
+}
+
 TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) {
     int detached = 0;
     Config config;
