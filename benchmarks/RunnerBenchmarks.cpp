@@ -3,6 +3,8 @@
 // back for `shot` and `pixel`.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +16,21 @@
 namespace {
 
 runner::GameSession& menuSession() {
-    static runner::GameSession session;
+    static std::optional<runner::GameSession> session;
     static bool started = [] {
+        session.emplace();
         runner::GameSession::Setup setup;
         setup.headless = true;
         setup.seed = 1;
         setup.firstScene = "MenuScene";
         std::string error;
-        return session.start(setup, error);
+        const bool ok = session->start(setup, error);
+        // Ended before the engine's singletons, made during start, are destroyed.
+        std::atexit([] { session.reset(); });
+        return ok;
     }();
     if (!started) std::abort();
-    return session;
+    return *session;
 }
 
 void BM_MenuFrame(benchmark::State& state) {
