@@ -106,22 +106,22 @@ IntervalAction::IntervalAction(float duration) {
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    elapsed_ = 0.f;
+    elapsed_ = 0.0;
     done_ = false;
 }
 
 float IntervalAction::step(float dt) {
     if (done_) return dt;
     if (!(dt > 0.f)) dt = 0.f;  // negative or NaN: no time passes
-    const float remaining = duration_ - elapsed_;
-    if (dt + kTimeEpsilon >= remaining) {
+    const double remaining = double(duration_) - elapsed_;
+    if (double(dt) + kTimeEpsilon >= remaining) {
         elapsed_ = duration_;
         done_ = true;
         update(1.f);
-        return std::max(0.f, dt - remaining);
+        return float(std::max(0.0, double(dt) - remaining));
     }
     elapsed_ += dt;
-    update(elapsed_ / duration_);
+    update(float(elapsed_ / double(duration_)));
     return 0.f;
 }
 

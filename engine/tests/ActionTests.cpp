@@ -192,6 +192,20 @@ TEST_F(ActionTest, ActionEndsInTheFrameItsTimeIsReached) {
     EXPECT_EQ(calls, 1);
 }
 
+// Idle hints wait half a minute or more; summing thousands of frame times in
+// floats drifts by more than a frame's tolerance.
+TEST_F(ActionTest, LongActionsEndInTheirFrameWithoutDrift) {
+    for (int seconds : {30, 60, 300}) {
+        auto n = addNode();
+        int calls = 0;
+        n->runAction(act::seq(act::delay(float(seconds)), act::callFunc([&] { ++calls; })));
+        frames(seconds * 60 - 1);
+        EXPECT_EQ(calls, 0) << seconds << " s";
+        frames(1);
+        EXPECT_EQ(calls, 1) << seconds << " s";
+    }
+}
+
 struct RotateCase {
     float from, to, halfWay;
 };

@@ -60,11 +60,12 @@ public:
     float step(float dt) override;
     bool isDone() const override { return done_; }
     virtual void update(float t) = 0;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(elapsed_); }
 
 protected:
     explicit IntervalAction(float duration);
-    float elapsed_ = 0.f;
+    // Summed in double: thousands of float frame times drift by more than a frame.
+    double elapsed_ = 0.0;
     bool done_ = false;
 };
 
