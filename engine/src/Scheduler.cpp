@@ -13,7 +13,7 @@ struct Scheduler::Impl {
         std::string key;
         std::function<void(float)> callback;
         float interval = 0.f;
-        float elapsed = 0.f;
+        double elapsed = 0.0;  // a float sum of frame times drifts over long intervals
         bool removed = false;
         bool bornInUpdate = false;
         bool inCall = false;
@@ -204,11 +204,11 @@ void Scheduler::update(float dt) {
             if (timer.removed || timer.bornInUpdate) continue;
             timer.elapsed += dt;
             // Fixed steps add up with rounding; a hair short still counts as due.
-            if (timer.interval > 0.f && timer.elapsed + 1e-4f < timer.interval) continue;
-            const float since = timer.elapsed;
-            timer.elapsed = timer.interval > 0.f ? timer.elapsed - timer.interval : 0.f;
+            if (timer.interval > 0.f && timer.elapsed + 1e-4 < timer.interval) continue;
+            const auto since = float(timer.elapsed);
+            timer.elapsed = timer.interval > 0.f ? timer.elapsed - timer.interval : 0.0;
             if (timer.elapsed > timer.interval)
-                timer.elapsed = 0.f;  // no bursts after a long frame
+                timer.elapsed = 0.0;  // no bursts after a long frame
             timer.inCall = true;
             timer.callback(since);
             timer.inCall = false;

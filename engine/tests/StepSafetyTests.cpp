@@ -189,6 +189,7 @@ TEST_F(StepSafetyTest, IntervalCallbacksFireOnTimeAndRescheduleChangesTheInterva
         {"every frame", 0.f, 3, {1, 2, 3}},
         {"half a second", 0.5f, 61, {30, 60}},
         {"a tenth", 0.1f, 20, {6, 12, 18}},
+        {"half a minute", 30.f, 3601, {1800, 3600}},
     };
     for (const auto& c : cases) {
         auto n = add();
