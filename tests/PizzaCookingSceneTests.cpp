@@ -249,9 +249,11 @@ TEST_F(PizzaCookingSceneTest, NextLeadsOnWithThePizzaAsBaked) {
     wait(0.6f);
     ASSERT_TRUE(s.frame().nextButton()->isVisible());
     const auto baked = canvasPixels(*pizza.getToppingCanvas());
+    // The oven scene is gone after the tap; keep only the tray's address.
+    const eng::Node* tray = s.tray();
 
     tap(kNextAt);
-    EXPECT_NE(pizza.getParent(), s.tray());
+    EXPECT_NE(pizza.getParent(), tray);
     ASSERT_TRUE(Pizza::exists());
     EXPECT_EQ(Pizza::getinstance(), &pizza);
     // The next scene may trim the edge again; on the dough nothing changes.
