@@ -58,6 +58,7 @@ bool GameSession::start(const Setup& setup, std::string& error) {
                        : std::make_shared<eng::DesktopHost>();
     host_->setOutput(setup.hostOut);
     host_->setOpenLinks(setup.openLinks);
+    if (!setup.firstRandom.empty()) host_->queueRandom(setup.firstRandom);
     eng::HostChannel::set(host_);
 
     app_ = std::make_unique<AppDelegate>();

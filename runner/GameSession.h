@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "engine/DesktopHost.h"
@@ -25,6 +26,9 @@ public:
         int windowHeight = 0;
         std::string firstScene;           // empty: the splash
         std::ostream* hostOut = nullptr;  // where the host prints its calls
+        // Answers the host's random source gives first, queued before the first
+        // scene is built (a script's leading `random` lines).
+        std::vector<float> firstRandom;
     };
 
     GameSession() = default;

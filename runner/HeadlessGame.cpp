@@ -70,6 +70,7 @@ int HeadlessGame::run(const Options& options) {
         setup.headless = true;
         setup.seed = options.seed.value_or(kDefaultSeed);
         setup.firstScene = options.scene;
+        setup.firstRandom = script.takeLeadingRandom();
         // Host calls reach the trace through the observer; standard output
         // carries the trace alone.
         setup.hostOut = nullptr;

@@ -199,4 +199,13 @@ bool Script::parse(std::istream& in, Script& out, std::string& error) {
     return true;
 }
 
+std::vector<float> Script::takeLeadingRandom() {
+    std::vector<float> values;
+    auto c = commands_.begin();
+    for (; c != commands_.end() && c->op == Command::Op::Random; ++c)
+        values.insert(values.end(), c->values.begin(), c->values.end());
+    commands_.erase(commands_.begin(), c);
+    return values;
+}
+
 }  // namespace runner

@@ -49,6 +49,10 @@ public:
     static bool parse(const std::string& text, Script& out, std::string& error);
 
     const std::vector<Command>& commands() const { return commands_; }
+    // Removes the `random` lines that open the script, before any other
+    // command, and returns their values: they are queued before the first scene
+    // is built, so a scene started with --scene draws its first numbers from them.
+    std::vector<float> takeLeadingRandom();
 
 private:
     std::vector<Command> commands_;

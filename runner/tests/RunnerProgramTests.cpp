@@ -131,6 +131,13 @@ const Case kCases[] = {
      0,
      {"5.000 host getRandomZerotoOne -> 0.5", "5.000 host getRandomZerotoOne -> 0.25"},
      ""},
+    // The counter draws its first customer while it is built, before line 2 runs.
+    {"LeadingRandomValuesReachTheFirstScene",
+     "--scene SelectionScene",
+     "random 0.75\nframes 1\n",
+     0,
+     {"0.000 host getRandomZerotoOne -> 0.75"},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RunnerProgram, ::testing::ValuesIn(kCases),
