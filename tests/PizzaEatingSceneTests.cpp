@@ -236,7 +236,7 @@ TEST_F(PizzaEatingSceneTest, RedoRestoresThePizzaExactlyAsServedSauceAndToppings
     pizza.PaintPeparoni({300.f, 420.f});
     pizza.CreatePizzaTopping();
 
-    PizzaEatingScene& s = startScene();
+    startScene();
     const auto served = pizzaOnScreen();
     // Bites into the sauce (the brush works 110 up-left of the finger), the
     // pepperoni and the plain dough.
