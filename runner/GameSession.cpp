@@ -16,6 +16,7 @@ GameSession::~GameSession() {
     app_.reset();
     eng::TextureCache::getInstance().releaseGpuAll();
     eng::Director::getInstance().setRenderer(nullptr);
+    eng::Director::getInstance().setDrawsEveryFrame(true);
     platform_.reset();
     eng::AudioEngine::end();
     eng::HostChannel::set(nullptr);
@@ -49,11 +50,15 @@ bool GameSession::start(const Setup& setup, std::string& error) {
         return false;
     }
     eng::AudioEngine::init(setup.headless);
+    // Nobody sees a headless frame until a script reads it back.
+    eng::Director::getInstance().setDrawsEveryFrame(!setup.headless);
 
     // Real art wins over the generated placeholders.
     eng::FileUtils::getInstance().setSearchRoots(
         {OVF_SOURCE_RESOURCES_DIR, OVF_GENERATED_RESOURCES_DIR});
 
+    // The catching game draws its spawn points from lrand48 itself.
+    if (setup.seed) srand48(long(*setup.seed));
     host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
                        : std::make_shared<eng::DesktopHost>();
     host_->setOutput(setup.hostOut);

@@ -153,6 +153,7 @@ bool ScriptRunner::readFrame(std::vector<uint8_t>& rgba, int& w, int& h, std::st
         error = "no renderer, so no frame to read";
         return false;
     }
+    eng::Director::getInstance().drawPendingFrame();
     if (!renderer->readFrame(rgba, w, h) || w <= 0 || h <= 0 ||
         rgba.size() != size_t(w) * size_t(h) * 4) {
         error = "the frame could not be read back";

@@ -136,6 +136,15 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     if (isInTransition() && static_cast<Transition&>(*running_).step(dt)) finishTransition();
     swapScene();
+    if (drawsEveryFrame_)
+        drawFrame();
+    else
+        framePending_ = true;
+}
+
+void Director::drawPendingFrame() {
+    if (!framePending_) return;
+    framePending_ = false;
     drawFrame();
 }
 

@@ -303,6 +303,28 @@ TEST_F(DirectorTest, ALayerRemovedByAnEarlierHandlerGetsNothingMore) {
     EXPECT_EQ(journal, (Journal{"top began", "bottom exit"}));
 }
 
+TEST_F(DirectorTest, FramesDrawnOnDemandShowTheLatestState) {
+    struct Mark : Node {
+        void draw(Renderer&, const Affine& world) override { drawnAt.push_back(world.tx); }
+        std::vector<float> drawnAt;
+    };
+    auto scene = makeScene("S");
+    auto mark = std::make_shared<Mark>();
+    scene->addChild(mark);
+    mark->runAction(act::moveBy(1.f, {60.f, 0.f}));
+    d().setRenderer(std::make_unique<test::CountingRenderer>());
+    d().setDrawsEveryFrame(false);
+    d().runWithScene(scene);
+    frames(30);
+    EXPECT_TRUE(mark->drawnAt.empty());
+    d().drawPendingFrame();
+    d().drawPendingFrame();  // nothing new to draw
+    d().setDrawsEveryFrame(true);
+    d().setRenderer(nullptr);
+    ASSERT_EQ(mark->drawnAt.size(), 1u);
+    EXPECT_NEAR(mark->drawnAt[0], 30.f, 1e-3f);
+}
+
 TEST_F(DirectorTest, StoppedAnimationStepsAndDrawsNothing) {
     ProbeLayer* layer = nullptr;
     d().runWithScene(makeScene("S", &layer));

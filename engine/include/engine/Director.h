@@ -74,6 +74,12 @@ public:
 
     // One frame of dt seconds. With no renderer nothing is drawn.
     void mainLoop(float dt);
+    // Headless runs draw a frame only when someone looks at it: with this off,
+    // mainLoop leaves step 4 to drawPendingFrame(). On by default.
+    void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
+    // Draws the current state if mainLoop has stepped past the last drawn frame.
+    void drawPendingFrame();
     // Game time: the sum of dt over all frames.
     double getTotalTime() const { return totalTime_; }
     unsigned getFrameCount() const { return frames_; }
@@ -109,6 +115,8 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool drawsEveryFrame_ = true;
+    bool framePending_ = false;
     double totalTime_ = 0.0;
     unsigned frames_ = 0;
 
