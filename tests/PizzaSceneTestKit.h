@@ -172,6 +172,9 @@ protected:
         eng::PlatformConfig config;
         config.headless = true;
         platform_ = eng::Platform::create(config);
+        // Frames are drawn only when a test reads the screen: stepping through
+        // a 5 s bake need not draw 300 of them.
+        eng::Director::getInstance().setDrawsEveryFrame(false);
         savedRoots_() = eng::FileUtils::getInstance().searchRoots();
         namespace fs = std::filesystem;
         for (const Picture& p : pizzaPictures()) {
@@ -183,6 +186,7 @@ protected:
     static void TearDownTestSuite() {
         Pizza::destroyView();
         eng::Director::getInstance().reset();
+        eng::Director::getInstance().setDrawsEveryFrame(true);
         eng::TextureCache::getInstance().removeAll();
         platform_.reset();
         std::filesystem::remove_all(root());
@@ -254,6 +258,7 @@ protected:
     // Draws a frame of the running scene without advancing time and reads it.
     static std::vector<uint8_t> screen() {
         eng::Director::getInstance().mainLoop(0.f);
+        eng::Director::getInstance().drawPendingFrame();
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         eng::Director::getInstance().getRenderer()->readFrame(px, w, h);
