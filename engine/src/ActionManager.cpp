@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "TargetTable.h"
 #include "engine/Action.h"
 #include "engine/Node.h"
 
@@ -9,54 +10,28 @@ namespace eng {
 // Removal while stepping only marks entries; the vectors are compacted after the
 // step, so a callback may stop actions, remove (and so destroy) nodes or add
 // actions without invalidating what update() is walking.
-struct ActionManager::Impl {
-    struct Entry {
-        ActionPtr action;
-        bool removed = false;
-        bool bornInUpdate = false;
-    };
-    struct Target {
-        Node* node = nullptr;
-        bool paused = false;
-        bool removed = false;
-        std::vector<std::unique_ptr<Entry>> entries;
+struct ActionEntry {
+    ActionPtr action;
+    bool removed = false;
+    bool bornInUpdate = false;
+};
+struct ActionManagerTarget {
+    Node* node = nullptr;
+    bool paused = false;
+    bool removed = false;
+    std::vector<std::unique_ptr<ActionEntry>> entries;
 
-        bool hasLiveActions() const {
-            return std::any_of(entries.begin(), entries.end(),
-                               [](const auto& e) { return !e->removed; });
-        }
-    };
+    bool hasLiveActions() const {
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const auto& e) { return !e->removed; });
+    }
+};
 
-    std::vector<std::unique_ptr<Target>> targets;  // in order of first use
-    std::unordered_map<Node*, Target*> index;
-    bool updating = false;
-    int busy = 0;              // depth of removals walking the lists
+struct ActionManager::Impl : TargetTable<ActionManagerTarget> {
+    using Entry = ActionEntry;
+    using Target = ActionManagerTarget;
+
     Entry* current = nullptr;  // the action inside step(); it must outlive its own step
-
-    // Dropping an action can free a node it held the last reference to, and that
-    // node's destructor comes back here: the lists are compacted only once the
-    // outermost removal is done walking them.
-    struct Busy {
-        Impl& m;
-        explicit Busy(Impl& impl) : m(impl) { ++m.busy; }
-        ~Busy() { --m.busy; }
-    };
-
-    Target* find(Node* node) const {
-        auto it = index.find(node);
-        return it == index.end() ? nullptr : it->second;
-    }
-
-    Target& findOrAdd(Node* node, bool paused) {
-        if (Target* t = find(node)) return *t;
-        auto t = std::make_unique<Target>();
-        t->node = node;
-        t->paused = paused;
-        Target* raw = t.get();
-        targets.push_back(std::move(t));
-        index[node] = raw;
-        return *raw;
-    }
 
     void dropEntry(Entry& e) {
         if (e.removed) return;
@@ -69,20 +44,13 @@ struct ActionManager::Impl {
     }
 
     void compact() {
-        if (updating || busy > 0) return;
+        if (!canCompact()) return;
         for (auto& t : targets) {
             auto& v = t->entries;
             v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return e->removed; }),
                     v.end());
         }
-        // A record without actions is kept while it carries a pause.
-        targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                     [](const auto& t) {
-                                         return t->removed || (t->entries.empty() && !t->paused);
-                                     }),
-                      targets.end());
-        index.clear();
-        for (auto& t : targets) index[t->node] = t.get();
+        dropDeadTargets([](const Target& t) { return t.entries.empty(); });
     }
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "TargetTable.h"
 #include "engine/Action.h"
 #include "engine/Node.h"
 
@@ -8,64 +9,37 @@ namespace eng {
 
 // Same discipline as the action manager: removals during update() only mark,
 // and registrations made during update() wait for the next frame.
-struct Scheduler::Impl {
-    struct Timer {
-        std::string key;
-        std::function<void(float)> callback;
-        float interval = 0.f;
-        double elapsed = 0.0;  // a float sum of frame times drifts over long intervals
-        bool removed = false;
-        bool bornInUpdate = false;
-        bool inCall = false;
-    };
-    struct Target {
-        Node* node = nullptr;
-        bool paused = false;
-        bool removed = false;
-        bool hasUpdate = false;
-        bool updateBornInUpdate = false;
-        std::vector<std::unique_ptr<Timer>> timers;
+struct SchedulerTimer {
+    std::string key;
+    std::function<void(float)> callback;
+    float interval = 0.f;
+    double elapsed = 0.0;  // a float sum of frame times drifts over long intervals
+    bool removed = false;
+    bool bornInUpdate = false;
+    bool inCall = false;
+};
+struct SchedulerTarget {
+    Node* node = nullptr;
+    bool paused = false;
+    bool removed = false;
+    bool hasUpdate = false;
+    bool updateBornInUpdate = false;
+    std::vector<std::unique_ptr<SchedulerTimer>> timers;
 
-        Timer* timer(const std::string& key) const {
-            for (auto& t : timers)
-                if (!t->removed && t->key == key) return t.get();
-            return nullptr;
-        }
-        bool isEmpty() const {
-            return !hasUpdate && std::none_of(timers.begin(), timers.end(),
-                                              [](const auto& t) { return !t->removed; });
-        }
-    };
-
-    std::vector<std::unique_ptr<Target>> targets;
-    std::unordered_map<Node*, Target*> index;
-    bool updating = false;
-    int busy = 0;  // depth of calls that may free callbacks while walking the lists
-
-    // A freed callback can free a node it held the last reference to, and that
-    // node's destructor comes back here: the lists are compacted only once the
-    // outermost call is done walking them.
-    struct Busy {
-        Impl& m;
-        explicit Busy(Impl& impl) : m(impl) { ++m.busy; }
-        ~Busy() { --m.busy; }
-    };
-
-    Target* find(Node* node) const {
-        auto it = index.find(node);
-        return it == index.end() ? nullptr : it->second;
+    SchedulerTimer* timer(const std::string& key) const {
+        for (auto& t : timers)
+            if (!t->removed && t->key == key) return t.get();
+        return nullptr;
     }
-
-    Target& findOrAdd(Node* node, bool paused) {
-        if (Target* t = find(node)) return *t;
-        auto t = std::make_unique<Target>();
-        t->node = node;
-        t->paused = paused;
-        Target* raw = t.get();
-        targets.push_back(std::move(t));
-        index[node] = raw;
-        return *raw;
+    bool isEmpty() const {
+        return !hasUpdate && std::none_of(timers.begin(), timers.end(),
+                                          [](const auto& t) { return !t->removed; });
     }
+};
+
+struct Scheduler::Impl : TargetTable<SchedulerTarget> {
+    using Timer = SchedulerTimer;
+    using Target = SchedulerTarget;
 
     static void dropTimer(Timer& t) {
         t.removed = true;
@@ -74,18 +48,13 @@ struct Scheduler::Impl {
     }
 
     void compact() {
-        if (updating || busy > 0) return;
+        if (!canCompact()) return;
         for (auto& t : targets) {
             auto& v = t->timers;
             v.erase(std::remove_if(v.begin(), v.end(), [](const auto& x) { return x->removed; }),
                     v.end());
         }
-        targets.erase(std::remove_if(
-                          targets.begin(), targets.end(),
-                          [](const auto& t) { return t->removed || (t->isEmpty() && !t->paused); }),
-                      targets.end());
-        index.clear();
-        for (auto& t : targets) index[t->node] = t.get();
+        dropDeadTargets([](const Target& t) { return t.isEmpty(); });
     }
 
     template <class F>
