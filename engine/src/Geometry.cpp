@@ -9,7 +9,9 @@ namespace eng {
 const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 bool Rect::containsPoint(Vec2 p) const {
     // NaN compares false everywhere, so a point through a singular transform is outside.
@@ -28,11 +30,13 @@ Affine Affine::rotationCW(float degrees) {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
-bool Affine::isSingular() const { return std::fabs(determinant()) < 1e-12f; }
+bool Affine::isSingular() const {
+    return std::fabs(determinant()) < 1e-12f;
+}
 
 Affine Affine::inverse() const {
     if (isSingular()) {

@@ -132,7 +132,8 @@ public:
     virtual void update(float dt) { (void)dt; }
     // Interval callback, run every `interval` seconds (0 = every frame).
     // Scheduling the same key again changes the interval.
-    void schedule(const std::string& key, std::function<void(float)> callback, float interval = 0.f);
+    void schedule(const std::string& key, std::function<void(float)> callback,
+                  float interval = 0.f);
     void unschedule(const std::string& key);
     // Every callback and the per-frame update.
     void unscheduleAllCallbacks();
@@ -146,7 +147,10 @@ public:
     // Draws the subtree with `parentWorld` as the parent's transform.
     void visit(Renderer& renderer, const Affine& parentWorld);
     // Draws this node alone with its world transform.
-    virtual void draw(Renderer& renderer, const Affine& world) { (void)renderer; (void)world; }
+    virtual void draw(Renderer& renderer, const Affine& world) {
+        (void)renderer;
+        (void)world;
+    }
 
 protected:
     // Called on the node and its subtree; `running` sets the flag.

@@ -10,20 +10,31 @@ class EngineObserver {
 public:
     virtual ~EngineObserver() = default;
     virtual void onScene(const std::string& name) { (void)name; }
-    virtual void onSound(const std::string& path, bool loop) { (void)path; (void)loop; }
+    virtual void onSound(const std::string& path, bool loop) {
+        (void)path;
+        (void)loop;
+    }
     virtual void onSoundStopAll() {}
     virtual void onSoundPauseAll() {}
     virtual void onSoundResumeAll() {}
-    virtual void onMusic(const std::string& path, bool loop) { (void)path; (void)loop; }
+    virtual void onMusic(const std::string& path, bool loop) {
+        (void)path;
+        (void)loop;
+    }
     virtual void onMusicPause() {}
     virtual void onMusicResume() {}
     virtual void onMusicStop() {}
     // which: "music" or "effects"
-    virtual void onVolume(const std::string& which, float v) { (void)which; (void)v; }
+    virtual void onVolume(const std::string& which, float v) {
+        (void)which;
+        (void)v;
+    }
     // A host method call with its string arguments; `result` set for float results.
     virtual void onHostCall(const std::string& method, const std::vector<std::string>& args,
                             const float* result) {
-        (void)method; (void)args; (void)result;
+        (void)method;
+        (void)args;
+        (void)result;
     }
     virtual void onLog(const std::string& line) { (void)line; }
 };

@@ -15,7 +15,7 @@ namespace eng {
 
 struct PlatformConfig {
     bool headless = false;
-    int windowWidth = 0;   // 0: fit the screen's height in portrait (window mode)
+    int windowWidth = 0;  // 0: fit the screen's height in portrait (window mode)
     int windowHeight = 0;
     bool resizable = true;
     std::string title = "Oven Frolic";
