@@ -464,6 +464,8 @@ void FruitsMiniGame::NoButtonReleased() {
     if (progressFill_->getPercentage() >= kCompletePercent) return;
     isRunning_ = true;
     setItemsPaused(false);
+    // Replaces an opening still under way, which would stand the panel up again.
+    frame_.quitPanel()->stopAllActions();
     frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
 }
 

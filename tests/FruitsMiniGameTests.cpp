@@ -467,6 +467,21 @@ TEST_F(FruitsMiniGameTest, TheBackButtonPausesEverythingAndNoResumes) {
     EXPECT_LT(item.getPositionY(), pausedAt.y);
 }
 
+TEST_F(FruitsMiniGameTest, NoWhileTheDialogueIsStillOpeningClosesItForGood) {
+    FruitsMiniGame& g = startPlaying();
+    tap(kBackButtonAt);
+    wait(0.05f);
+    const auto& panel = *g.frame().quitPanel();
+    ASSERT_GT(panel.getScale(), 0.f);
+    ASSERT_LT(panel.getScale(), 1.f);
+    tap(panel.convertToWorldSpace(g.frame().noButton()->getPosition()));
+    EXPECT_TRUE(g.isGameRunning());
+    wait(0.4f);
+    // The opening must not carry on once no has closed it over a running game.
+    EXPECT_FLOAT_EQ(panel.getScale(), 0.f);
+    EXPECT_FALSE(g.frame().dimmer()->isVisible());
+}
+
 TEST_F(FruitsMiniGameTest, TheBackKeyOpensTheDialogueWithoutPausing) {
     FruitsMiniGame& g = startPlaying();
     eng::Sprite& item = spawn(9);
