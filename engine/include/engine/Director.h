@@ -77,7 +77,6 @@ public:
     // Headless runs draw a frame only when someone looks at it: with this off,
     // mainLoop leaves step 4 to drawPendingFrame(). On by default.
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
-    bool drawsEveryFrame() const { return drawsEveryFrame_; }
     // Draws the current state if mainLoop has stepped past the last drawn frame.
     void drawPendingFrame();
     // Game time: the sum of dt over all frames.
