@@ -6,6 +6,13 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "burger/BunCuttingScene.h"
+#include "burger/BurgerDecorationScene.h"
+#include "burger/BurgerEatingScene.h"
+#include "burger/BurgerIngredientsScene.h"
+#include "burger/CarRacingMiniGame.h"
+#include "burger/FridgeScene.h"
+#include "burger/PattyFryingScene.h"
 #include "pizza/DoughMakingScene.h"
 #include "pizza/DoughRollingScene.h"
 #include "pizza/FruitsMiniGame.h"
@@ -30,6 +37,13 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaToppingScene", &PizzaToppingScene::scene},
     {"PizzaCookingScene", &PizzaCookingScene::scene},
     {"PizzaEatingScene", &PizzaEatingScene::scene},
+    {"BunCuttingScene", &BunCuttingScene::scene},
+    {"PattyFryingScene", &PattyFryingScene::scene},
+    {"CarRacingMiniGame", &CarRacingMiniGame::scene},
+    {"BurgerIngredientsScene", &BurgerIngredientsScene::scene},
+    {"FridgeScene", &FridgeScene::scene},
+    {"BurgerDecorationScene", &BurgerDecorationScene::scene},
+    {"BurgerEatingScene", &BurgerEatingScene::scene},
 };
 
 }  // namespace
