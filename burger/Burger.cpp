@@ -321,7 +321,9 @@ void Burger::Showitem(eng::Node* flying) {
 
 void Burger::MoveBuntopin() {
     decoratingAllowed_ = false;
-    panel_->runAction(act::moveTo(0.3f, kPanelAway));
+    // The list is wider than its panel and not clipped: once away, the panel
+    // is hidden so no topping button peeks in from the side.
+    panel_->runAction(act::seq(act::moveTo(0.3f, kPanelAway), act::hide()));
     playtoolsound();
     // The flying topping keeps the size of the first topping picture.
     const float topHeight = bunTop_->getContentSize().height;

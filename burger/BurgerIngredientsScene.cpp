@@ -318,12 +318,16 @@ void BurgerIngredientsScene::PlayRandomsound() {
 }
 
 void BurgerIngredientsScene::ScaleBasket() {
+    ++landed_;
     basketBack_->runAction(act::seq(act::scaleTo(0.1f, 1.f, 0.9f), act::scaleTo(0.1f, 1.f, 1.f),
                                     act::callFunc([this] { MinigameCompleted(); })));
 }
 
 void BurgerIngredientsScene::MinigameCompleted() {
-    if (collected_ >= required_ && !frame_.nextButton()->isVisible()) ShowStarsParticle();
+    // Items thrown in quick succession are all counted before the first
+    // lands: the basket is full once the last of them is in.
+    if (collected_ >= required_ && landed_ >= required_ && !frame_.nextButton()->isVisible())
+        ShowStarsParticle();
 }
 
 void BurgerIngredientsScene::ShowStarsParticle() {

@@ -54,6 +54,7 @@ public:
     eng::Sprite& okButton() const { return *okButton_; }
     bool isStarted() const { return started_; }
     int collected() const { return collected_; }
+    int landed() const { return landed_; }
     bool isNeeded(int tag) const { return needed_[size_t(tag - 1)]; }
 
 private:
@@ -88,6 +89,7 @@ private:
     bool started_ = false;
     bool needed_[kKinds] = {true, true, true, true, true, true, true, true, true};
     int collected_ = 0;
+    int landed_ = 0;
     int required_ = kListLength;
     bool leaving_ = false;
 };

@@ -196,7 +196,10 @@ void FridgeScene::PlaceIngredient(eng::Sprite& item) {
         place->setTag(kFilledPlace);
         item.runAction(act::seq(
             act::jumpTo(0.5f, trayBack_->convertToNodeSpace(place->getPosition()), 100.f, 1),
-            act::callFunc([this] { Minigamecompleted(); })));
+            act::callFunc([this] {
+                ++landed_;
+                Minigamecompleted();
+            })));
         PlayRandomsound();
         // The hint has done its job: it stays out of sight from now on.
         hand_->setOpacity(0);
@@ -205,7 +208,8 @@ void FridgeScene::PlaceIngredient(eng::Sprite& item) {
 }
 
 void FridgeScene::Minigamecompleted() {
-    if (!itemsToPlace_.empty() || completed_) return;
+    // Placed in quick succession, the last may still be in the air.
+    if (!itemsToPlace_.empty() || landed_ < int(trayItems_.size()) || completed_) return;
     completed_ = true;
     ShowStarsParticle();
 }

@@ -74,5 +74,6 @@ private:
     // Where the dragged item was before it was picked up.
     int dragZ_ = 0;
     eng::Vec2 dragFrom_{};
+    int landed_ = 0;
     bool completed_ = false;
 };
