@@ -6,12 +6,9 @@
 
 #include <memory>
 
-#include "app/ActivitySceneFrame.h"
-#include "app/SeatedCustomer.h"
 #include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "kitchen/EatingTable.h"
 
 class Burger;
 
@@ -26,37 +23,20 @@ public:
     void onExit() override;
 
     // --- read access for tests ---------------------------------------------------
-    const ActivitySceneFrame& frame() const { return frame_; }
-    const SeatedCustomer& customer() const { return customer_; }
+    const EatingTable& table() const { return table_; }
+    const ActivitySceneFrame& frame() const { return table_.frame(); }
+    const SeatedCustomer& customer() const { return table_.customer(); }
     Burger* burger() const { return burger_; }
-    eng::Sprite& redoButton() const { return *redoButton_; }
-    eng::Sprite& doneButton() const { return *doneButton_; }
-    eng::Sprite& greatJobDialogue() const { return *greatJobDialogue_; }
-    eng::Sprite& thanksButton() const { return *thanksButton_; }
-    eng::ParticleSystem& confetti() const { return *confetti_; }
-    bool isGreatJobOpen() const;
+    eng::Sprite& redoButton() const { return table_.redoButton(); }
+    eng::Sprite& doneButton() const { return table_.doneButton(); }
+    eng::Sprite& greatJobDialogue() const { return table_.greatJobDialogue(); }
+    eng::Sprite& thanksButton() const { return table_.thanksButton(); }
+    eng::ParticleSystem& confetti() const { return table_.confetti(); }
+    bool isGreatJobOpen() const { return table_.isGreatJobOpen(); }
 
 private:
-    ActivitySceneFrameConfig frameConfig();
-    void addTableAndBurger();
-    void addButtonsAndDialogue();
-    void removeFrameButtons();
-    void detachBurger();
+    EatingTableConfig tableConfig();
 
-    bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
-    bool isThanksHit(eng::Vec2 p) const;
-    bool isDoneHit(eng::Vec2 p) const;
-    void RedoBurger();
-    void ShowGreatJobDialogue();
-    void ThanksPressed();
-
-    ActivitySceneFrame frame_;
-    SeatedCustomer customer_;
+    EatingTable table_;
     Burger* burger_ = nullptr;
-    std::shared_ptr<eng::Sprite> redoButton_;
-    std::shared_ptr<eng::Sprite> doneButton_;
-    std::shared_ptr<eng::Sprite> greatJobDialogue_;
-    std::shared_ptr<eng::Sprite> thanksButton_;
-    std::shared_ptr<eng::ParticleSystem> confetti_;
-    bool leaving_ = false;
 };

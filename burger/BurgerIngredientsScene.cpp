@@ -134,7 +134,6 @@ constexpr int kBasketZ = 5;
 constexpr int kDimmerZ = 5;
 constexpr int kDialogueZ = 7;
 constexpr int kStarBurstZ = 11;
-constexpr float kIntroDelay = 0.5f;
 constexpr uint8_t kSettling = 254;
 
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
@@ -255,31 +254,23 @@ void BurgerIngredientsScene::addShoppingList() {
 }
 
 void BurgerIngredientsScene::arrangeFrame() {
-    reorderChild(frame_.dimmer().get(), kDimmerZ);
     reorderChild(frame_.quitPanel().get(), kDialogueZ);
 }
 
 void BurgerIngredientsScene::addIntroDialogue() {
-    introDialogue_ =
-        addPicture(*this, "dlg_burger_collect right items_bg.png", {325.f, 534.08453f}, kDialogueZ);
-    introDialogue_->setScale(0.f);
-    okButton_ = eng::Sprite::create("fruitsminigame/collect ingredient_ok button.png");
-    okButton_->setPosition(248.f, 20.281769f);
-    introDialogue_->addChild(okButton_, 1);
-    introDialogue_->runAction(act::seq(
-        act::delay(kIntroDelay), act::callFunc([this] { PopupSound(); }), act::scaleTo(0.3f, 1.f)));
-    frame_.dimmer()->runAction(act::seq(act::delay(kIntroDelay), act::show()));
+    InstructionDialogueConfig intro;
+    intro.picture = "burgermaker/burgeringredientsscene/dlg_burger_collect right items_bg.png";
+    intro.z = kDialogueZ;
+    // The quit dialogue shares this dimmer.
+    intro.dimmer = frame_.dimmer();
+    intro.dimmerZ = kDimmerZ;
+    intro.onOk = [this] { StartMinigame(); };
+    intro_.build(*this, std::move(intro));
 }
 
 // --- the steps ----------------------------------------------------------------------
 
-void BurgerIngredientsScene::PopupSound() {
-    audio().playEffect(ActivitySceneFrame::kDialogueSound);
-}
-
 void BurgerIngredientsScene::StartMinigame() {
-    introDialogue_->runAction(act::scaleTo(0.2f, 0.f));
-    frame_.dimmer()->setVisible(false);
     started_ = true;
 }
 
@@ -428,26 +419,14 @@ bool BurgerIngredientsScene::isInPanel(const eng::Sprite& button, Vec2 p) const 
     return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
 }
 
-bool BurgerIngredientsScene::isOkHit(Vec2 p) const {
-    return okButton_->boundingBox().containsPoint(introDialogue_->convertToNodeSpace(p));
-}
-
-bool BurgerIngredientsScene::isIntroOpen() const {
-    return introDialogue_->getScale() > 0.f;
-}
-
 bool BurgerIngredientsScene::isBackHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) && !isIntroOpen();
+    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
 }
 
 void BurgerIngredientsScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isOkHit(p)) {
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-        StartMinigame();
-        return;
-    }
+    if (intro_.touchBegan(p)) return;  // OK: the shop opens
     if (isBackHit(p)) {
         frame_.backButton()->setScale(0.9f);
         audio().playEffect(ActivitySceneFrame::kButtonSound);

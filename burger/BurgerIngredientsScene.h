@@ -11,6 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/InstructionDialogue.h"
 
 class BurgerIngredientsScene : public eng::Layer {
 public:
@@ -38,7 +39,6 @@ public:
     void ScaleBasket();
     void MinigameCompleted();
     void GotoFridgeScene();
-    void PopupSound();
     void ShowStarsParticle();
 
     // --- read access for tests ---------------------------------------------------
@@ -50,8 +50,7 @@ public:
         return shelves_[size_t(tag - 1)];
     }
     eng::Sprite& basket() const { return *basketBack_; }
-    eng::Sprite& introDialogue() const { return *introDialogue_; }
-    eng::Sprite& okButton() const { return *okButton_; }
+    const InstructionDialogue& intro() const { return intro_; }
     bool isStarted() const { return started_; }
     int collected() const { return collected_; }
     int landed() const { return landed_; }
@@ -67,9 +66,7 @@ private:
     void arrangeFrame();
 
     bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
-    bool isOkHit(eng::Vec2 p) const;
     bool isBackHit(eng::Vec2 p) const;
-    bool isIntroOpen() const;
     void tapShelves(eng::Vec2 p);
     void tapItem(int tag, eng::Sprite& item);
     void throwIntoBasket(int tag, eng::Vec2 start);
@@ -81,8 +78,7 @@ private:
     ActivitySceneFrame frame_;
     std::vector<std::vector<std::shared_ptr<eng::Sprite>>> shelves_;
     std::shared_ptr<eng::Sprite> basketBack_;
-    std::shared_ptr<eng::Sprite> introDialogue_;
-    std::shared_ptr<eng::Sprite> okButton_;
+    InstructionDialogue intro_;
     std::vector<int> list_;
     std::vector<std::shared_ptr<eng::Sprite>> icons_;
 

@@ -29,15 +29,7 @@ constexpr SceneElement kParkingSpace{.picture = "carracingminigame/burger_parkin
 constexpr SceneElement kShop{.picture = "carracingminigame/burger_ingredients shop.png",
                              .position = {529.f, 261.12683f},
                              .z = 1};
-constexpr SceneElement kIntroDialogue{.picture = "carracingminigame/dlg_burger_empty fridge_bg.png",
-                                      .position = {325.f, 534.08453f},
-                                      .z = 4,
-                                      .scale = 0.f};
-constexpr SceneElement kOkButton{.picture = "fruitsminigame/collect ingredient_ok button.png",
-                                 .position = {248.f, 20.281769f},
-                                 .z = 1};
 constexpr Vec2 kBackButtonPosition{60.884857f, 900.f};
-constexpr float kIntroDelay = 0.5f;
 constexpr float kLaneY = 960.f + 93.f;
 constexpr const char* kCarPictures[] = {
     "carracingminigame/car_green.png",
@@ -154,23 +146,17 @@ void CarRacingMiniGame::arrangeFrame() {
 }
 
 void CarRacingMiniGame::addIntroDialogue() {
-    introDialogue_ = addSceneElement(*this, kIntroDialogue);
-    okButton_ = addSceneElement(*introDialogue_, kOkButton);
-    introDialogue_->runAction(act::seq(
-        act::delay(kIntroDelay), act::callFunc([this] { PopupSound(); }), act::scaleTo(0.3f, 1.f)));
+    InstructionDialogueConfig intro;
+    intro.picture = "carracingminigame/dlg_burger_empty fridge_bg.png";
     // The quit dialogue shares this dimmer.
-    frame_.dimmer()->runAction(act::seq(act::delay(kIntroDelay), act::show()));
+    intro.dimmer = frame_.dimmer();
+    intro.onOk = [this] { StartMinigame(); };
+    intro_.build(*this, std::move(intro));
 }
 
 // --- the race -----------------------------------------------------------------------
 
-void CarRacingMiniGame::PopupSound() {
-    audio().playEffect(ActivitySceneFrame::kDialogueSound);
-}
-
 void CarRacingMiniGame::StartMinigame() {
-    introDialogue_->runAction(act::scaleTo(0.2f, 0.f));
-    frame_.dimmer()->setVisible(false);
     schedule(
         kSpawnSchedule, [this](float) { GenerateCars(); }, 2.f);
     scheduleUpdate();
@@ -328,23 +314,14 @@ bool CarRacingMiniGame::isInPanel(const eng::Sprite& button, Vec2 p) const {
     return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
 }
 
-bool CarRacingMiniGame::isOkHit(Vec2 p) const {
-    return okButton_->boundingBox().containsPoint(introDialogue_->convertToNodeSpace(p));
-}
-
 bool CarRacingMiniGame::isBackHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) &&
-           introDialogue_->getScale() <= 0.f;
+    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
 }
 
 void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isOkHit(p)) {
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-        StartMinigame();
-        return;
-    }
+    if (intro_.touchBegan(p)) return;  // OK: the race starts
     eng::Sprite* pressed = nullptr;
     if (isInPanel(*frame_.yesButton(), p))
         pressed = frame_.yesButton().get();

@@ -14,6 +14,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/InstructionDialogue.h"
 
 class CarRacingMiniGame : public eng::Layer {
 public:
@@ -40,7 +41,6 @@ public:
     void BarfillActionCompleted();
     void PauseGame();
     void MiniGameCompleted();
-    void PopupSound();
 
     // --- read access for tests ---------------------------------------------------
     const ActivitySceneFrame& frame() const { return frame_; }
@@ -49,8 +49,7 @@ public:
     eng::ProgressTimer& raceBarFill() const { return *raceBarFill_; }
     eng::Sprite& finishLine() const { return *finishLine_; }
     eng::Sprite& parkingSpace() const { return *parkingSpace_; }
-    eng::Sprite& introDialogue() const { return *introDialogue_; }
-    eng::Sprite& okButton() const { return *okButton_; }
+    const InstructionDialogue& intro() const { return intro_; }
     const std::vector<std::shared_ptr<eng::Sprite>>& cars() const { return cars_; }
     const std::vector<std::shared_ptr<eng::Sprite>>& roadTiles() const { return roadTiles_; }
     bool isRunning() const { return running_; }
@@ -69,7 +68,6 @@ private:
     void arrangeFrame();
 
     bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
-    bool isOkHit(eng::Vec2 p) const;
     bool isBackHit(eng::Vec2 p) const;
     void pauseRace();
     void resumeRace();
@@ -84,8 +82,7 @@ private:
     std::shared_ptr<eng::ProgressTimer> raceBarFill_;
     std::shared_ptr<eng::Sprite> finishLine_;
     std::shared_ptr<eng::Sprite> parkingSpace_;
-    std::shared_ptr<eng::Sprite> introDialogue_;
-    std::shared_ptr<eng::Sprite> okButton_;
+    InstructionDialogue intro_;
     // On the road, in spawn order.
     std::vector<std::shared_ptr<eng::Sprite>> cars_;
 

@@ -45,7 +45,6 @@ constexpr int kFilledPlace = -1;
 constexpr int kDraggedZ = 11;
 constexpr int kDimmerZ = 5;
 constexpr int kDialogueZ = 7;
-constexpr float kIntroDelay = 0.5f;
 constexpr Vec2 kFingerClear{-60.f, 60.f};
 constexpr float kHandLift = 50.f;
 
@@ -127,29 +126,23 @@ void FridgeScene::addTray() {
 }
 
 void FridgeScene::arrangeFrame() {
-    reorderChild(frame_.dimmer().get(), kDimmerZ);
     reorderChild(frame_.quitPanel().get(), kDialogueZ);
 }
 
 void FridgeScene::addIntroDialogue() {
-    introDialogue_ = eng::Sprite::create(kFolder + "dlg_burger_place right items_bg.png");
-    introDialogue_->setPosition(325.f, 534.08453f);
-    introDialogue_->setScale(0.f);
-    addChild(introDialogue_, kDialogueZ);
-    okButton_ = eng::Sprite::create("fruitsminigame/collect ingredient_ok button.png");
-    okButton_->setPosition(248.f, 20.281769f);
-    introDialogue_->addChild(okButton_, 1);
-    introDialogue_->runAction(act::seq(
-        act::delay(kIntroDelay), act::callFunc([this] { PopupSound(); }), act::scaleTo(0.3f, 1.f)));
-    frame_.dimmer()->runAction(act::seq(act::delay(kIntroDelay), act::show()));
+    InstructionDialogueConfig intro;
+    intro.picture = "burgermaker/fridgescene/dlg_burger_place right items_bg.png";
+    intro.z = kDialogueZ;
+    // The quit dialogue shares this dimmer.
+    intro.dimmer = frame_.dimmer();
+    intro.dimmerZ = kDimmerZ;
+    intro.onOk = [this] { okPressed(); };
+    intro_.build(*this, std::move(intro));
 }
 
 // --- the steps ----------------------------------------------------------------------
 
 void FridgeScene::okPressed() {
-    audio().playEffect(ActivitySceneFrame::kButtonSound);
-    introDialogue_->runAction(act::scaleTo(0.2f, 0.f));
-    frame_.dimmer()->setVisible(false);
     trayBack_->runAction(act::seq(act::delay(0.f), act::callFunc([this] { playtoolsound(); }),
                                   act::moveTo(0.5f, kTrayIn),
                                   act::callFunc([this] { Showhandpointer(); })));
@@ -235,35 +228,20 @@ void FridgeScene::playtoolsound() {
     audio().playEffect(ActivitySceneFrame::kDialogueSound);
 }
 
-void FridgeScene::PopupSound() {
-    audio().playEffect(ActivitySceneFrame::kDialogueSound);
-}
-
 void FridgeScene::ShowStarsParticle() {
     frame_.celebrateCompletion();
 }
 
 // --- touches ----------------------------------------------------------------------
 
-bool FridgeScene::isOkHit(Vec2 p) const {
-    return okButton_->boundingBox().containsPoint(introDialogue_->convertToNodeSpace(p));
-}
-
-bool FridgeScene::isIntroOpen() const {
-    return introDialogue_->getScale() > 0.f;
-}
-
 bool FridgeScene::isBackHitDuringIntro(Vec2 p) const {
     const auto& back = *frame_.backButton();
-    return isIntroOpen() && back.isVisible() && back.boundingBox().containsPoint(p);
+    return !intro_.isClosed() && back.isVisible() && back.boundingBox().containsPoint(p);
 }
 
 void FridgeScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isOkHit(p)) {
-        okPressed();
-        return;
-    }
+    if (intro_.touchBegan(p)) return;  // OK: the tray comes in
     // The back button waits for the intro to close.
     if (!isBackHitDuringIntro(p)) frame_.touchBegan(p);
     pickItem(p);

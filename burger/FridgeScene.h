@@ -11,6 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/InstructionDialogue.h"
 
 class FridgeScene : public eng::Layer {
 public:
@@ -34,7 +35,6 @@ public:
     void Minigamecompleted();
     void PlayRandomsound();
     void playtoolsound();
-    void PopupSound();
     void ShowStarsParticle();
 
     // --- read access for tests ---------------------------------------------------
@@ -44,8 +44,7 @@ public:
     const std::vector<std::shared_ptr<eng::Sprite>>& itemsToPlace() const { return itemsToPlace_; }
     eng::Sprite& trayBack() const { return *trayBack_; }
     eng::Sprite& hand() const { return *hand_; }
-    eng::Sprite& introDialogue() const { return *introDialogue_; }
-    eng::Sprite& okButton() const { return *okButton_; }
+    const InstructionDialogue& intro() const { return intro_; }
 
 private:
     ActivitySceneFrameConfig frameConfig() const;
@@ -54,8 +53,6 @@ private:
     void addIntroDialogue();
     void arrangeFrame();
 
-    bool isOkHit(eng::Vec2 p) const;
-    bool isIntroOpen() const;
     bool isBackHitDuringIntro(eng::Vec2 p) const;
     void okPressed();
     void pickItem(eng::Vec2 p);
@@ -68,8 +65,7 @@ private:
     // Every tray item, placed or not (kept alive for their jumps).
     std::vector<std::shared_ptr<eng::Sprite>> trayItems_;
     std::shared_ptr<eng::Sprite> hand_;
-    std::shared_ptr<eng::Sprite> introDialogue_;
-    std::shared_ptr<eng::Sprite> okButton_;
+    InstructionDialogue intro_;
 
     // Where the dragged item was before it was picked up.
     int dragZ_ = 0;

@@ -60,10 +60,6 @@ constexpr Vec2 kFlipHandB{315.f, 600.f};
 constexpr Vec2 kPlateHandStart{326.f, 599.1549f};
 constexpr Vec2 kPlateHandTarget{149.f, 842.5353f};
 
-constexpr Vec2 kBarPosition{320.f, 900.f};
-constexpr Vec2 kIndicatorStart{126.f, 902.53503f};
-constexpr Vec2 kIndicatorEnd{522.f, 902.53503f};
-constexpr float kIndicatorSeconds = 10.f;
 // The burn comes while the marker is still in the window (about x 442.8).
 constexpr float kBurnAfter = 8.f;
 constexpr float kBrowningSeconds = 5.f;
@@ -75,8 +71,6 @@ constexpr Vec2 kPanToolFinger{-60.f, 80.f};
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kPlaceSound = "sounds/single_brace_placement_sound.mp3";
 constexpr const char* kPourSound = "sounds/pouring_sound.mp3";
-constexpr const char* kClockSound = "sounds/clock_running.mp3";
-constexpr const char* kFryingSound = "sounds/Frying Sound.mp3";
 constexpr const char* kBurntSound = "sounds/bird-crash.mp3";
 
 eng::AudioEngine& audio() {
@@ -234,22 +228,11 @@ void PattyFryingScene::addHands() {
 }
 
 void PattyFryingScene::addCookingBar() {
-    cookingBar_ = eng::Sprite::create("common/minigames_bar.png");
-    cookingBar_->setPosition(kBarPosition);
-    cookingBar_->setRotation(90.f);
-    cookingBar_->setVisible(false);
-    addChild(cookingBar_, 1);
-    cookingBarFill_ = eng::ProgressTimer::create("common/cooking_bar_fill.png");
-    cookingBarFill_->setAnchorPoint({0.5f, 0.5f});
-    cookingBarFill_->setPosition(centreOf(*cookingBar_));
-    cookingBarFill_->setMidpoint({0.f, 0.f});
-    cookingBarFill_->setBarChangeRate({0.f, 1.f});
-    cookingBarFill_->setPercentage(100.f);
-    cookingBar_->addChild(cookingBarFill_, -1);
-    indicator_ = eng::Sprite::create("common/cooking_bar_indicator.png");
-    indicator_->setPosition(kIndicatorStart);
-    indicator_->setVisible(false);
-    addChild(indicator_, 1);
+    FryingGaugeConfig gauge;
+    gauge.visibleAtStart = false;
+    gauge.burnSeconds = kBurnAfter;
+    gauge.onBurnt = [this] { PattyBurnt(); };
+    gauge_.build(*this, std::move(gauge));
 }
 
 // --- touches ----------------------------------------------------------------------
@@ -350,17 +333,16 @@ void PattyFryingScene::pickRawPatty(Vec2 p) {
 }
 
 void PattyFryingScene::checkZone() {
-    const float x = indicator_->getPositionX();
-    if (x > kZoneLeft && x < kZoneRight) {
-        if (zoneTaps_ == 0) {
-            flipArmed_ = true;
-            zoneTaps_ = 1;
-        } else if (zoneTaps_ == 1) {
-            secondSideDone_ = true;
-        }
-        audio().stopAllEffects();
-    } else {
+    // Any touch in the window silences the sizzle, on the patty or not.
+    if (!gauge_.touchInWindow()) {
         flipArmed_ = false;
+        return;
+    }
+    if (zoneTaps_ == 0) {
+        flipArmed_ = true;
+        zoneTaps_ = 1;
+    } else if (zoneTaps_ == 1) {
+        secondSideDone_ = true;
     }
 }
 
@@ -371,10 +353,11 @@ void PattyFryingScene::takeCookedPatty(Vec2 p) {
     panPatty_->setTag(1);
     audio().stopAllEffects();
     smoke_->setVisible(false);
-    indicator_->stopAllActions();
+    gauge_.stop();
     hideHand(*flipHand_);
     hideHand(*plateHand_);
-    for (const auto& sprite : {cookingBar_, indicator_, cookedOverlay_}) sprite->setVisible(false);
+    gauge_.setVisible(false);
+    cookedOverlay_->setVisible(false);
     cookedPlatePatty_->setVisible(true);
     cookedPlatePatty_->setPosition(plate_->convertToNodeSpace(p));
     audio().playEffect(kPickSound);
@@ -390,7 +373,7 @@ void PattyFryingScene::flipPatty(Vec2 p) {
                                   act::moveBy(0.2f, {0.f, -150.f}),
                                   act::callFunc([this] { CookPattyAgain(); })));
     panPatty_->runAction(act::seq(act::rotateBy(0.2f, -180.f), act::rotateTo(0.f, 0.f)));
-    indicator_->stopAllActions();
+    gauge_.stop();
     hideHand(*flipHand_);
     smoke_->setVisible(false);
 }
@@ -486,12 +469,10 @@ void PattyFryingScene::CookingoilBottleMoveCompleted() {
 }
 
 void PattyFryingScene::fryOneSide() {
-    indicator_->runAction(act::moveTo(kIndicatorSeconds, kIndicatorEnd));
-    indicator_->runAction(
-        act::seq(act::delay(kBurnAfter), act::callFunc([this] { PattyBurnt(); })));
+    // The marker from the start of the bar, the burn call and the two loops.
+    gauge_.startFrying();
     cookedOverlay_->runAction(act::fadeIn(kBrowningSeconds));
     panPatty_->runAction(act::fadeOut(kBrowningSeconds));
-    startFryingLoops();
 }
 
 void PattyFryingScene::showHandLater(eng::Sprite& hand) {
@@ -505,26 +486,19 @@ void PattyFryingScene::hideHand(eng::Sprite& hand) {
     hand.setVisible(false);
 }
 
-void PattyFryingScene::startFryingLoops() {
-    audio().playEffect(kClockSound, true);
-    audio().playEffect(kFryingSound, true);
-}
-
 void PattyFryingScene::ShowFryingPanPatty() {
     smoke_->setVisible(true);
     smoke_->resetSystem();
     interactionEnabled_ = true;
     panPatty_->setVisible(true);
     rawPlatePatty_->setVisible(false);
-    cookingBar_->setVisible(true);
-    indicator_->setVisible(true);
+    gauge_.setVisible(true);
     fryOneSide();
     showHandLater(*flipHand_);
 }
 
 void PattyFryingScene::CookPattyAgain() {
     smoke_->setVisible(true);
-    indicator_->setPosition(kIndicatorStart);
     fryOneSide();
     showHandLater(*plateHand_);
 }
@@ -544,12 +518,11 @@ void PattyFryingScene::showblastparticle() {
 
 void PattyFryingScene::RestartPattyMiniGame() {
     audio().stopAllEffects();
-    indicator_->stopAllActions();
-    indicator_->setPosition(kIndicatorStart);
+    gauge_.reset();
     rawPlatePatty_->setPosition(centreOf(*plate_));
     rawPlatePatty_->setScale(0.8f);
     rawPlatePatty_->setVisible(true);
-    indicator_->setVisible(false);
+    gauge_.setVisible(false);
     hideHand(*flipHand_);
     hideHand(*plateHand_);
     smoke_->setVisible(false);
@@ -562,7 +535,6 @@ void PattyFryingScene::RestartPattyMiniGame() {
     panPatty_->stopAllActions();
     panPatty_->setVisible(false);
     panPatty_->setOpacity(255);
-    cookingBar_->setVisible(false);
     platePattyDraggable_ = true;
     interactionEnabled_ = true;
     zoneTaps_ = 0;

@@ -12,17 +12,13 @@
 #include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/FryingGauge.h"
 
 class PattyFryingScene : public eng::Layer {
 public:
     static std::shared_ptr<eng::Scene> scene();
-
-    // The window on the cooking bar in which a tap counts (marker x, exclusive).
-    static constexpr float kZoneLeft = 347.f;
-    static constexpr float kZoneRight = 446.f;
 
     bool init() override;
     void onTouchBegan(const eng::Touch& touch) override;
@@ -58,8 +54,9 @@ public:
     eng::Sprite& plate() const { return *plate_; }
     eng::Sprite& rawPlatePatty() const { return *rawPlatePatty_; }
     eng::Sprite& cookedPlatePatty() const { return *cookedPlatePatty_; }
-    eng::Sprite& cookingBar() const { return *cookingBar_; }
-    eng::Sprite& indicator() const { return *indicator_; }
+    const FryingGauge& gauge() const { return gauge_; }
+    eng::Sprite& cookingBar() const { return *gauge_.bar(); }
+    eng::Sprite& indicator() const { return *gauge_.marker(); }
     eng::Sprite& knobHand() const { return *knobHand_; }
     eng::Sprite& flipHand() const { return *flipHand_; }
     eng::Sprite& plateHand() const { return *plateHand_; }
@@ -96,7 +93,6 @@ private:
     // One side on the fire: the marker runs, the burn comes at 8 s, the
     // patty browns over 5 s and the loops play.
     void fryOneSide();
-    void startFryingLoops();
     // A hint hand shows once the side has browned; hiding it cancels that.
     static void showHandLater(eng::Sprite& hand);
     static void hideHand(eng::Sprite& hand);
@@ -122,9 +118,7 @@ private:
     std::shared_ptr<eng::Sprite> knobHand_;
     std::shared_ptr<eng::Sprite> flipHand_;
     std::shared_ptr<eng::Sprite> plateHand_;
-    std::shared_ptr<eng::Sprite> cookingBar_;
-    std::shared_ptr<eng::ProgressTimer> cookingBarFill_;
-    std::shared_ptr<eng::Sprite> indicator_;
+    FryingGauge gauge_;
 
     bool interactionEnabled_ = true;
     bool panNotPlaced_ = true;
