@@ -134,6 +134,15 @@ bool Burger::exists() {
     return instanceSlot() != nullptr;
 }
 
+std::shared_ptr<Burger> Burger::shared(Burger* burger) {
+    if (!burger) return nullptr;
+    return std::static_pointer_cast<Burger>(burger->sharedFromThis());
+}
+
+bool Burger::isCurrent(const Burger* burger) {
+    return burger && instanceSlot().get() == burger;
+}
+
 Burger::Burger() = default;
 Burger::~Burger() = default;
 

@@ -26,6 +26,10 @@ public:
     // getInstance starts with a bare bun.
     static void destroyView();
     static bool exists();
+    // The model as a shared node, for scenes that keep a weak handle on it.
+    static std::shared_ptr<Burger> shared(Burger* burger);
+    // `burger` is the model of now (not null, not one destroyed since).
+    static bool isCurrent(const Burger* burger);
 
     Burger();
     ~Burger() override;
