@@ -379,9 +379,11 @@ void MixingBowl::startMixing() {
     contents_->runAction(act::seq(
         act::repeat(act::rotateBy(config_.turnSeconds, config_.turnDegrees), config_.turns),
         act::callFunc([this] {
-            mixingDone_ = true;
-            toolsEnabled_ = false;
-            if (config_.mixingCompleted) config_.mixingCompleted();
+            if (config_.mixingCompleted) {
+                config_.mixingCompleted();
+            } else {
+                finishMixing();
+            }
         })));
 
     // Held from the start: only brisk stirring lets them run.
@@ -391,6 +393,11 @@ void MixingBowl::startMixing() {
 
     stirrer_->runAction(act::moveTo(config_.stirrer.inSeconds, stirrerRestPosition()));
     playEffect(config_.toolComesSound);
+}
+
+void MixingBowl::finishMixing() {
+    mixingDone_ = true;
+    toolsEnabled_ = false;
 }
 
 void MixingBowl::stopMixing() {

@@ -243,5 +243,5 @@ void DoughMakingScene::StopMixingDough() {
 }
 
 void DoughMakingScene::DoughMixingCompleted() {
-    // The bowl has set its done flag and put the tools away.
+    bowl_.finishMixing();
 }
