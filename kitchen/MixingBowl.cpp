@@ -367,6 +367,22 @@ bool MixingBowl::crackEgg(Vec2 p) {
     return true;
 }
 
+eng::ActionPtr MixingBowl::frameAnimation(int frameCount, const char* nameFormat,
+                                          float delayPerFrame, bool restore, bool forever) {
+    std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
+    for (int i = 1; i <= frameCount && nameFormat; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, nameFormat, i);
+        // An unknown name is logged by the cache and left out.
+        if (auto frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
+            frames.push_back(std::move(frame));
+    }
+    if (frames.empty()) return nullptr;
+    auto animation = act::animate(std::move(frames), delayPerFrame, restore);
+    if (forever) return act::repeatForever(std::move(animation));
+    return animation;
+}
+
 // --- mixing ------------------------------------------------------------------------------
 
 void MixingBowl::startMixing() {
@@ -435,17 +451,10 @@ bool MixingBowl::pickStirrer(Vec2 p) {
     if (s.needsToolsEnabled && !toolsEnabled_) return false;
     stirrer_->setTag(1);
     playEffect(s.pickSound);
-    if (s.whirrFrames && s.whirrFrameCount > 0) {
-        std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
-        for (int i = 1; i <= s.whirrFrameCount; ++i) {
-            char name[256];
-            std::snprintf(name, sizeof name, s.whirrFrames, i);
-            if (auto frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
-                frames.push_back(std::move(frame));
-        }
-        if (!frames.empty()) {
-            stirrer_->runAction(
-                act::repeatForever(act::animate(std::move(frames), s.whirrFrameSeconds, false)));
+    if (s.whirrFrames) {
+        if (auto whirr = frameAnimation(s.whirrFrameCount, s.whirrFrames, s.whirrFrameSeconds,
+                                        false, true)) {
+            stirrer_->runAction(std::move(whirr));
         }
     }
     playEffect(s.loopSound, true);

@@ -51,7 +51,8 @@
 //   void MyScene::StartMixingDough() { bowl_.startMixing(); }
 //
 // A hand mixer is a stirrer with a sprite frame, whirr frames, a spray,
-// needsToolsEnabled false and completesAfterLeaving true. A pour that lands
+// needsToolsEnabled false and completesAfterLeaving true (frameAnimation builds
+// the same whirr for a scene that plays it itself). A pour that lands
 // somewhere else than the bowl (flour into a sieve) is set up with
 // redirectPour; the layers stay reachable through layer(i) for such a step.
 //
@@ -68,6 +69,7 @@
 
 #include "app/ActivitySceneFrame.h"
 #include "app/SceneElement.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
@@ -275,6 +277,12 @@ public:
     void stopMixing();
     // The mixing is done: the tools are put away; the stirrer's release completes.
     void finishMixing();
+
+    // The sprite frames named by `nameFormat` (printf style) with 1..frameCount,
+    // delayPerFrame seconds each; `restore` puts the first picture back at the
+    // end, `forever` repeats it. nullptr when none of the frames is loaded.
+    static eng::ActionPtr frameAnimation(int frameCount, const char* nameFormat,
+                                         float delayPerFrame, bool restore, bool forever);
 
     // --- state -----------------------------------------------------------------------
     int step() const { return step_; }
