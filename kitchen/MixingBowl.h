@@ -19,7 +19,7 @@
 //       frame_.addBackground("doughmakingscene/bg.jpg");
 //       MixingBowl::Config bowl{.bowl = kBowl, ..., .ingredients = kIngredients,
 //                               .stirrer = {.picture = "...spoon.png", ...}};
-//       bowl.poured = [this](int i) { (this->*kPouredCallbacks[i])(); };
+//       bowl.poured = [this](int i) { ...the ingredient's own callback (a switch)... };
 //       bowl.completed = [this] { frame_.celebrateCompletion(); };
 //       bowl_.build(*this, frame_, std::move(bowl));
 //       frame_.build(frameConfig());
