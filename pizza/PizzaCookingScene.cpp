@@ -106,7 +106,7 @@ bool PizzaCookingScene::init() {
 ActivitySceneFrameConfig PizzaCookingScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("PizzaEatingScene"); };
+    config.nextScene = findScene("PizzaEatingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 2;
