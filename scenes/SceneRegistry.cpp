@@ -11,6 +11,7 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "engine/Log.h"
 
 // Pizza line.
 #include "pizza/DoughMakingScene.h"
@@ -70,7 +71,10 @@ std::shared_ptr<eng::Scene> makeSceneByName(const std::string& name) {
 
 SceneFactory findScene(const std::string& name) {
     const Maker make = makerFor(name);
-    if (!make) return {};
+    if (!make) {
+        eng::log("no scene named %s in the scene table", name.c_str());
+        return {};
+    }
     return make;
 }
 
