@@ -6,6 +6,8 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "cake/CakeDecorationScene.h"
+#include "cake/CakeIcingScene.h"
 #include "pizza/DoughMakingScene.h"
 #include "pizza/DoughRollingScene.h"
 #include "pizza/FruitsMiniGame.h"
@@ -30,6 +32,8 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaToppingScene", &PizzaToppingScene::scene},
     {"PizzaCookingScene", &PizzaCookingScene::scene},
     {"PizzaEatingScene", &PizzaEatingScene::scene},
+    {"CakeIcingScene", &CakeIcingScene::scene},
+    {"CakeDecorationScene", &CakeDecorationScene::scene},
 };
 
 }  // namespace
