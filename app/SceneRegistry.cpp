@@ -6,6 +6,7 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "cake/CakeCreamMinigame.h"
 #include "cake/CakeDecorationScene.h"
 #include "cake/CakeIcingScene.h"
 #include "pizza/DoughMakingScene.h"
@@ -32,6 +33,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaToppingScene", &PizzaToppingScene::scene},
     {"PizzaCookingScene", &PizzaCookingScene::scene},
     {"PizzaEatingScene", &PizzaEatingScene::scene},
+    {"CakeCreamMinigame", &CakeCreamMinigame::scene},
     {"CakeIcingScene", &CakeIcingScene::scene},
     {"CakeDecorationScene", &CakeDecorationScene::scene},
 };
