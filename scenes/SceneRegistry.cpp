@@ -24,6 +24,7 @@
 // Cake line.
 #include "cake/CakeCreamMinigame.h"
 #include "cake/CakeDecorationScene.h"
+#include "cake/CakeEatingScene.h"
 #include "cake/CakeIcingScene.h"
 
 // Donut line.
@@ -54,6 +55,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"CakeCreamMinigame", &CakeCreamMinigame::scene},
     {"CakeIcingScene", &CakeIcingScene::scene},
     {"CakeDecorationScene", &CakeDecorationScene::scene},
+    {"CakeEatingScene", &CakeEatingScene::scene},
 
     // Donut line.
 
