@@ -26,6 +26,7 @@
 #include "cake/CakeDecorationScene.h"
 #include "cake/CakeEatingScene.h"
 #include "cake/CakeIcingScene.h"
+#include "cake/CakeiceMakingScene.h"
 
 // Donut line.
 
@@ -53,6 +54,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
 
     // Cake line.
     {"CakeCreamMinigame", &CakeCreamMinigame::scene},
+    {"CakeiceMakingScene", &CakeiceMakingScene::scene},
     {"CakeIcingScene", &CakeIcingScene::scene},
     {"CakeDecorationScene", &CakeDecorationScene::scene},
     {"CakeEatingScene", &CakeEatingScene::scene},
