@@ -22,6 +22,7 @@
 #include "pizza/PizzaToppingScene.h"
 
 // Cake line.
+#include "cake/CakeBaseMakingScene.h"
 #include "cake/CakeCreamMinigame.h"
 #include "cake/CakeDecorationScene.h"
 #include "cake/CakeEatingScene.h"
@@ -53,6 +54,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaEatingScene", &PizzaEatingScene::scene},
 
     // Cake line.
+    {"CakeBaseMakingScene", &CakeBaseMakingScene::scene},
     {"CakeCreamMinigame", &CakeCreamMinigame::scene},
     {"CakeiceMakingScene", &CakeiceMakingScene::scene},
     {"CakeIcingScene", &CakeIcingScene::scene},
