@@ -168,13 +168,17 @@ void Cake::takeScreenshot() {
     snapshotCanvas->drawNode(*icingCanvas);
     snapshotCanvas->drawNode(*baseCanvas);
     snapshotCanvas->end();
+    // Redo puts each canvas back as it was: the composed picture drawn back
+    // over them would count the bare cake's soft outline twice.
+    icingCanvas->readPixels(icingAtSnapshot);
+    baseCanvas->readPixels(baseAtSnapshot);
 }
 
 void Cake::resetCake() {
-    // The snapshot already holds both canvases composed: laid over what the
-    // bites left, its soft edges would count twice. So the canvases start
-    // empty and the whole composition goes into the lower one.
-    icingCanvas->clear();
-    baseCanvas->clear();
-    drawInto(*icingCanvas, *snapshotCanvas);
+    if (icingAtSnapshot.empty() || baseAtSnapshot.empty()) {
+        eng::log("Cake: redo before a snapshot; the cake stays as it is");
+        return;
+    }
+    icingCanvas->writePixels(icingAtSnapshot);
+    baseCanvas->writePixels(baseAtSnapshot);
 }

@@ -6,7 +6,9 @@
 // through; the topping is baked into the icing canvas; bites erase both; a
 // snapshot lets the eating scene start over.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Layer.h"
@@ -63,5 +65,7 @@ private:
     std::shared_ptr<eng::Sprite> icingBrush;
     std::shared_ptr<eng::Sprite> biteStamp;
     std::shared_ptr<eng::Canvas> snapshotCanvas;
+    std::vector<uint8_t> icingAtSnapshot;
+    std::vector<uint8_t> baseAtSnapshot;
     std::shared_ptr<eng::Sprite> toppingSprite;
 };

@@ -1,0 +1,156 @@
+#pragma once
+// What the cake model and cake scene tests share: the pizza kit's headless
+// renderer, recorder and touch helpers, plus the cake's pictures of the
+// manifest's sizes drawn as plain shapes in colours a pixel test can tell
+// apart (the bare cake a disc, so its outline is known).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PizzaSceneTestKit.h"
+#include "cake/Cake.h"
+#include "cake/CakeIcingScene.h"
+#include "engine/Texture.h"
+
+namespace caketest {
+
+using eng::Vec2;
+using eng::test::Rgba;
+using pizzatest::Picture;
+using pizzatest::Shape;
+
+// The bare cake as the model places it: 420 x 330 at scale 1.035.
+constexpr Vec2 kCakeCentre{322.f, 324.50702f};
+constexpr float kCakeRadiusX = 210.f * 1.035f;
+constexpr float kCakeRadiusY = 165.f * 1.035f;
+constexpr Rgba kBareCakeColour{232, 196, 138, 255};
+// The icing of flavours 1 to 4: plain rectangles a little larger than the cake.
+constexpr Rgba kIcingColours[4] = {
+    {126, 226, 64, 255}, {255, 70, 178, 255}, {176, 52, 237, 255}, {239, 53, 39, 255}};
+constexpr Rgba kToppingColour{20, 40, 200, 255};
+
+inline std::vector<Picture> cakePictures() {
+    std::vector<Picture> pictures = {
+        {"cakebasemakingscene/cakeicingscene/cake_base_for icing.png", 420, 330, Shape::Disc,
+         kBareCakeColour},
+        {"cakebasemakingscene/cakeicingscene/cake_icing_on cake_kiwi.png", 435, 342, Shape::Rect,
+         kIcingColours[0]},
+        {"cakebasemakingscene/cakeicingscene/cake_icing_on cake_strawberry.png", 435, 342,
+         Shape::Rect, kIcingColours[1]},
+        {"cakebasemakingscene/cakeicingscene/cake_icing_on cake_grapes.png", 435, 342, Shape::Rect,
+         kIcingColours[2]},
+        {"cakebasemakingscene/cakeicingscene/cake_icing_on cake_watermelon.png", 435, 342,
+         Shape::Rect, kIcingColours[3]},
+        {"cakebasemakingscene/cakeicingscene/bg.jpg", 640, 960, Shape::Rect, {250, 228, 236, 255}},
+        {"cakebasemakingscene/cakeicingscene/cake_icing_tool.png", 98, 154},
+        {"cakebasemakingscene/cakedecoration/cake_decoration_01.png", 300, 200, Shape::Rect,
+         kToppingColour},
+        {"cakebasemakingscene/cakedecoration/cake_decoration_05.png", 300, 120, Shape::Rect,
+         kToppingColour},
+        {"donutdoughmakingscene/donuttopping/extratopping/donut topping decoration_panel.png", 605,
+         180},
+        {"burgermaker/burgerdecorationscene/bg.jpg", 640, 960},
+        {"burgermaker/burgerdecorationscene/table.png", 640, 440},
+        {"burgermaker/burgerdecorationscene/donebtn.png", 100, 100},
+        {"common/great_job_diag.png", 480, 420},
+        {"common/thanks_btn.png", 220, 90},
+        {"common/tap to eat_text.png", 300, 60},
+        {"cakecreamminigame/bg.jpg", 640, 960},
+        {"cakecreamminigame/basket_back.png", 300, 180},
+        {"cakecreamminigame/basket_front.png", 300, 180},
+        {"cakecreamminigame/speech bubble_top.png", 200, 160},
+        {"cakecreamminigame/questionmark.png", 80, 110},
+        {"cakecreamminigame/tick_icon.png", 80, 80},
+        {"cakecreamminigame/wrong_icon.png", 80, 80},
+        {"cakecreamminigame/dlg_cake_find ingredients_bg.png", 496, 400},
+        {"fruitsminigame/collect ingredient_ok button.png", 160, 70},
+        {"cakebasemakingscene/cakeicemaking/bg.jpg", 640, 960},
+        {"cakebasemakingscene/cakeicemaking/cake_icing bowl_back.png", 400, 300},
+        {"cakebasemakingscene/cakeicemaking/cake_icing bowl_front.png", 400, 300},
+        {"cakebasemakingscene/cakeicemaking/cake_icing bowl_milk.png", 340, 120},
+    };
+    for (const char* flavour : {"kiwi", "strawberry", "grapes", "watermelon"}) {
+        pictures.push_back({std::string("cakebasemakingscene/cakeicingscene/cake_icing_tool_") +
+                                flavour + " flavour.png",
+                            34, 44});
+        pictures.push_back({std::string("cakebasemakingscene/cakeicemaking/cake_") + flavour +
+                                " icing_in bowl.png",
+                            340, 120});
+    }
+    for (const char* bowl : {"kiwi", "strawberry", "grapes", "watermelon"})
+        pictures.push_back(
+            {std::string("donutdoughmakingscene/donuttopping/bowl_") + bowl + ".png", 120, 100});
+    for (const char* piece : {"kiwi piece", "piece_strawberry", "piece_grape", "piece_watermelon"})
+        pictures.push_back({std::string("donutdoughmakingscene/donuttopping/") + piece + ".png", 50,
+                            50, Shape::Disc});
+    for (int i = 1; i <= 5; ++i) {
+        pictures.push_back({"cakebasemakingscene/cakedecoration/grid/cake_decoration_small icon_" +
+                                std::to_string(i) + ".png",
+                            144, 94});
+        if (i >= 2 && i <= 4)
+            pictures.push_back({"cakebasemakingscene/cakedecoration/cake_decoration_0" +
+                                    std::to_string(i) + ".png",
+                                300, 200, Shape::Rect, kToppingColour});
+    }
+    for (int i = 1; i <= 4; ++i)
+        pictures.push_back({"cakecreamminigame/fruits/" + std::to_string(i) + ".png", 92, 83});
+    return pictures;
+}
+
+// Where a design point lies against the bare cake: < 1 inside, > 1 outside.
+inline float cakeEllipse(Vec2 p) {
+    const float dx = (p.x - kCakeCentre.x) / kCakeRadiusX;
+    const float dy = (p.y - kCakeCentre.y) / kCakeRadiusY;
+    return dx * dx + dy * dy;
+}
+
+class CakeTest : public pizzatest::PizzaTest {
+protected:
+    static void SetUpTestSuite() {
+        PizzaTest::SetUpTestSuite();
+        namespace fs = std::filesystem;
+        for (const Picture& p : cakePictures()) {
+            const fs::path file = fs::path(cakeRoot()) / p.path;
+            fs::create_directories(file.parent_path());
+            eng::test::writePng(file.string(), p.width, p.height, pizzatest::picturePixels(p));
+        }
+    }
+    static void TearDownTestSuite() {
+        Cake::destroyView();
+        std::filesystem::remove_all(cakeRoot());
+        PizzaTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        PizzaTest::SetUp();
+        Cake::destroyView();
+        CakeIcingScene::flavourSelected = 3;
+        auto roots = eng::FileUtils::getInstance().searchRoots();
+        roots.push_back(cakeRoot());
+        eng::FileUtils::getInstance().setSearchRoots(roots);
+    }
+    void TearDown() override {
+        Cake::destroyView();
+        CakeIcingScene::flavourSelected = 3;
+        PizzaTest::TearDown();
+    }
+
+    static eng::Touch stroke(Vec2 from, Vec2 to) {
+        eng::Touch t;
+        t.previousLocation = from;
+        t.location = to;
+        return t;
+    }
+
+private:
+    static std::string cakeRoot() {
+        return (std::filesystem::temp_directory_path() /
+                ("ovf-cake-pictures-" + std::to_string(::getpid())))
+            .string();
+    }
+};
+
+}  // namespace caketest
