@@ -65,14 +65,7 @@ constexpr SceneElement kAskedFruitIcon{.picture = "cakecreamminigame/fruits/1.pn
                                        .z = 1,
                                        .tag = -1,
                                        .visible = false};
-constexpr SceneElement kInstructionDialogue{
-    .picture = "cakecreamminigame/dlg_cake_find ingredients_bg.png",
-    .position = {325.f, 534.08453f},
-    .z = 4,
-    .scale = 0.f};
-constexpr SceneElement kOkButton{.picture = "fruitsminigame/collect ingredient_ok button.png",
-                                 .position = {248.f, 20.281769f},
-                                 .z = 1};
+constexpr const char* kInstructionPicture = "cakecreamminigame/dlg_cake_find ingredients_bg.png";
 constexpr Vec2 kProgressBarPosition{320.f, 919.4365f};
 constexpr int kButtonsZ = 2;
 constexpr int kQuitPanelZ = 3;
@@ -81,9 +74,6 @@ constexpr const char* kBurstTexture = "fruitsminigame/particle_texture.png";
 constexpr Vec2 kBurstPosition{320.f, 246.3803f};
 constexpr int kBurstZ = 1;
 
-constexpr float kIntroDelay = 0.5f;
-constexpr float kDialoguePopSeconds = 0.3f;
-constexpr float kDialogueAwaySeconds = 0.2f;
 constexpr float kPanelCloseSeconds = 0.1f;
 constexpr float kFirstQuestionSeconds = 2.f;
 constexpr float kQuestionSeconds = 4.f;
@@ -211,12 +201,11 @@ void CakeCreamMinigame::arrangeFrame() {
 }
 
 void CakeCreamMinigame::addInstructionDialogue() {
-    instructionDialogue_ = addSceneElement(*this, kInstructionDialogue);
-    okButton_ = addSceneElement(*instructionDialogue_, kOkButton);
-    frame_.dimmer()->runAction(act::seq(act::delay(kIntroDelay), act::show()));
-    instructionDialogue_->runAction(act::seq(act::delay(kIntroDelay),
-                                             act::callFunc([this] { PopupSound(); }),
-                                             act::scaleTo(kDialoguePopSeconds, 1.f)));
+    InstructionDialogueConfig intro;
+    intro.picture = kInstructionPicture;
+    intro.dimmer = frame_.dimmer();
+    intro.onOk = [this] { StartGame(); };
+    intro_.build(*this, std::move(intro));
 }
 
 void CakeCreamMinigame::addBasketBurst() {
@@ -410,17 +399,12 @@ void CakeCreamMinigame::PopupSound() {
 
 bool CakeCreamMinigame::isBackButtonHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) &&
-           instructionDialogue_->getScale() <= 0.f;
+    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
 }
 
 bool CakeCreamMinigame::isNextButtonHit(Vec2 p) const {
     const auto& next = *frame_.nextButton();
     return next.isVisible() && next.boundingBox().containsPoint(p);
-}
-
-bool CakeCreamMinigame::isOkButtonHit(Vec2 p) const {
-    return okButton_->boundingBox().containsPoint(instructionDialogue_->convertToNodeSpace(p));
 }
 
 bool CakeCreamMinigame::isInQuitPanel(const eng::Sprite& button, Vec2 p) const {
@@ -434,7 +418,7 @@ void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
         frame_.backButton()->setScale(kPressedScale);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
     }
-    if (isOkButtonHit(p)) OkButtonPressed();
+    intro_.touchBegan(p);
     if (isNextButtonHit(p)) {
         frame_.nextButton()->setScale(kPressedScale);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
@@ -467,13 +451,7 @@ void CakeCreamMinigame::onKeyBack() {
     frame_.keyBack();
 }
 
-void CakeCreamMinigame::OkButtonPressed() {
-    // A second tap while the dialogue shrinks away must not start a second game.
-    if (started_) return;
-    started_ = true;
-    audio().playEffect(ActivitySceneFrame::kButtonSound);
-    instructionDialogue_->runAction(act::scaleTo(kDialogueAwaySeconds, 0.f));
-    frame_.dimmer()->setVisible(false);
+void CakeCreamMinigame::StartGame() {
     schedule(
         kQuestionSchedule, [this](float) { AnimateQuestionmark(); }, kFirstQuestionSeconds);
     schedule(
@@ -491,11 +469,12 @@ void CakeCreamMinigame::PauseGame() {
 void CakeCreamMinigame::NoButtonReleased() {
     frame_.noButton()->setScale(1.f);
     // The instructions may still stand behind the quit panel, on the same dimmer.
-    if (started_ || instructionDialogue_->getScale() <= 0.f) frame_.dimmer()->setVisible(false);
+    if (intro_.isOkPressed() || intro_.isClosed()) frame_.dimmer()->setVisible(false);
     // Replaces an opening still under way, which would stand the panel up again.
     frame_.quitPanel()->stopAllActions();
     frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
-    if (!started_ || progress() >= kResumableBelow) return;
+    // Only a game that has begun is resumed.
+    if (!intro_.isOkPressed() || progress() >= kResumableBelow) return;
     running_ = true;
     setFruitsPaused(false);
 }

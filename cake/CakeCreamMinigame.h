@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/InstructionDialogue.h"
 
 class CakeCreamMinigame : public eng::Layer {
 public:
@@ -49,8 +50,7 @@ public:
     eng::Sprite* askedFruitIcon() const { return askedFruitIcon_.get(); }
     eng::Sprite* questionMark() const { return questionMark_.get(); }
     eng::Sprite* speechBubble() const { return speechBubble_.get(); }
-    eng::Sprite* instructionDialogue() const { return instructionDialogue_.get(); }
-    eng::Sprite* okButton() const { return okButton_.get(); }
+    const InstructionDialogue& intro() const { return intro_; }
     eng::Sprite* basketFront() const { return basketFront_.get(); }
     eng::Sprite* basketBack() const { return basketBack_.get(); }
     eng::ParticleSystem* basketBurst() const { return basketBurst_.get(); }
@@ -79,13 +79,12 @@ private:
     void GotoCakeiceScene();
     void PopupSound();
 
-    void OkButtonPressed();
+    void StartGame();
     void PauseGame();
     void NoButtonReleased();
     void setFruitsPaused(bool paused);
     bool isBackButtonHit(eng::Vec2 p) const;
     bool isNextButtonHit(eng::Vec2 p) const;
-    bool isOkButtonHit(eng::Vec2 p) const;
     bool isInQuitPanel(const eng::Sprite& button, eng::Vec2 p) const;
     float progress() const;
 
@@ -95,13 +94,10 @@ private:
     std::shared_ptr<eng::Sprite> speechBubble_;
     std::shared_ptr<eng::Sprite> questionMark_;
     std::shared_ptr<eng::Sprite> askedFruitIcon_;
-    std::shared_ptr<eng::Sprite> instructionDialogue_;
-    std::shared_ptr<eng::Sprite> okButton_;
+    InstructionDialogue intro_;
     std::shared_ptr<eng::ParticleSystem> basketBurst_;
     std::vector<Fruit> fruits_;
 
     bool running_ = false;
     bool firstQuestion_ = true;
-    // OK was pressed: the game has begun (no resumes only a begun game).
-    bool started_ = false;
 };
