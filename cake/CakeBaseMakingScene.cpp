@@ -369,7 +369,8 @@ void CakeBaseMakingScene::StopMixingDough() {
 }
 
 void CakeBaseMakingScene::DoughMixingCompleted() {
-    // The bowl has set its done flag and put the tools away.
+    // Mixing done, tools put away: the spoon's release completes the scene.
+    bowl_.finishMixing();
 }
 
 void CakeBaseMakingScene::PlayToolSound() {

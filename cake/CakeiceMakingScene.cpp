@@ -1,7 +1,6 @@
 #include "cake/CakeiceMakingScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/Random.h"
 #include "app/SceneElement.h"
@@ -9,6 +8,7 @@
 #include "cake/CakeIcingScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "kitchen/MixingBowl.h"
 
 using eng::Vec2;
 namespace act = eng::act;
@@ -147,16 +147,13 @@ std::shared_ptr<eng::Scene> CakeiceMakingScene::scene() {
 
 eng::ActionPtr CakeiceMakingScene::PlayAnimation(int n, const char* format, float delay,
                                                  bool restoreFirstFrame, bool forever) {
-    std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
-    for (int i = 1; i <= n; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, format, i);
-        // A missing frame is logged by the cache and left out.
-        if (auto frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
-            frames.push_back(std::move(frame));
-    }
-    auto animation = act::animate(std::move(frames), delay, restoreFirstFrame);
-    return forever ? act::repeatForever(std::move(animation)) : std::move(animation);
+    return MixingBowl::frameAnimation(n, format, delay, restoreFirstFrame, forever);
+}
+
+void CakeiceMakingScene::runMixerAnimation(eng::Sprite& mixer) {
+    // Without the sheet there is nothing to whirr; the mixer stands still.
+    if (auto whirr = PlayAnimation(kMixerFrameCount, kMixerFrames, kMixerFrameSeconds, false, true))
+        mixer.runAction(std::move(whirr));
 }
 
 bool CakeiceMakingScene::init() {
@@ -218,8 +215,7 @@ void CakeiceMakingScene::addMixers() {
     mixerInBowl_->setVisible(false);
     mixerInBowl_->setTag(0);
     addChild(mixerInBowl_, kMixerInBowlZ);
-    mixerInBowl_->runAction(
-        PlayAnimation(kMixerFrameCount, kMixerFrames, kMixerFrameSeconds, false, true));
+    runMixerAnimation(*mixerInBowl_);
 
     // Both run from the start; they show once the mixer in the bowl does.
     colourSpray_ = makeSpray();
@@ -352,8 +348,7 @@ void CakeiceMakingScene::ShowHandMixer() {
 void CakeiceMakingScene::pickHandMixer(Vec2 p) {
     if (!handMixer_->isVisible() || !handMixer_->boundingBox().containsPoint(p)) return;
     handMixer_->setTag(1);
-    handMixer_->runAction(
-        PlayAnimation(kMixerFrameCount, kMixerFrames, kMixerFrameSeconds, false, true));
+    runMixerAnimation(*handMixer_);
     audio().playEffect(kPickSound);
 }
 

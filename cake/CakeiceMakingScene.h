@@ -23,7 +23,7 @@ public:
 
     static std::shared_ptr<eng::Scene> scene();
     // The whirring of the hand mixer: frames `format` with 1 to n, from the
-    // sprite-frame cache, forever when asked.
+    // sprite-frame cache, forever when asked; nullptr when none is loaded.
     static eng::ActionPtr PlayAnimation(int n, const char* format, float delay,
                                         bool restoreFirstFrame, bool forever);
 
@@ -54,6 +54,7 @@ private:
     void addMilkBowl();
     void addMixers();
 
+    void runMixerAnimation(eng::Sprite& mixer);
     void Scalebowl();
     void ChangeBowlzorder(eng::Node* bowl);
     void SpawnFruit();
