@@ -22,6 +22,7 @@
 #include "pizza/PizzaToppingScene.h"
 
 // Cake line.
+#include "cake/CakeBaseCookingScene.h"
 #include "cake/CakeBaseMakingScene.h"
 #include "cake/CakeCreamMinigame.h"
 #include "cake/CakeDecorationScene.h"
@@ -55,6 +56,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
 
     // Cake line.
     {"CakeBaseMakingScene", &CakeBaseMakingScene::scene},
+    {"CakeBaseCookingScene", &CakeBaseCookingScene::scene},
     {"CakeCreamMinigame", &CakeCreamMinigame::scene},
     {"CakeiceMakingScene", &CakeiceMakingScene::scene},
     {"CakeIcingScene", &CakeIcingScene::scene},
