@@ -85,12 +85,12 @@ TEST_F(CakeIcingSceneTest, NextShowsAfterOneSecondAndCarriesTheCakeOnAsItIs) {
     Cake* cake = Cake::getInstance();
     tap(kNextAt);
     frames(1);
-    EXPECT_EQ(events_.count("scene", "CakeDecorationScene"), 1);
+    EXPECT_EQ(calls_.count("scene", "CakeDecorationScene"), 1);
     // Un-iced, the same cake, now on the decoration scene.
     ASSERT_TRUE(Cake::exists());
     EXPECT_EQ(Cake::getInstance(), cake);
     EXPECT_EQ(canvasPixel(*cake->getBaseCanvas(), kCakeCentre).a, 255);
-    EXPECT_EQ(events_.count("log", kDestroying), 0);
+    EXPECT_EQ(calls_.count("log", kDestroying), 0);
 }
 
 TEST_F(CakeIcingSceneTest, YesDestroysTheCakeSoTheNextOneIsBareWithTheFlavourThen) {
@@ -98,8 +98,8 @@ TEST_F(CakeIcingSceneTest, YesDestroysTheCakeSoTheNextOneIsBareWithTheFlavourThe
     Cake::getInstance()->fillCake();
     quitThroughYes(s.frame());
     wait(1.2f);
-    EXPECT_EQ(events_.count("scene", "MenuScene"), 1);
-    EXPECT_EQ(events_.count("log", kDestroying), 1);
+    EXPECT_EQ(calls_.count("scene", "MenuScene"), 1);
+    EXPECT_EQ(calls_.count("log", kDestroying), 1);
     EXPECT_FALSE(Cake::exists());
 
     CakeIcingScene::flavourSelected = 2;
@@ -134,7 +134,7 @@ TEST_F(CakeDecorationSceneTest, ATappedDecorationFliesOntoTheCakeAndTheNextButto
     for (Case c : {Case{1, 360.84515f}, Case{3, 360.84515f}, Case{5, 434.9297f}}) {
         SCOPED_TRACE(c.decoration);
         Cake::destroyView();
-        events_.clear();
+        calls_.clear();
         CakeDecorationScene& s = startScene();
         if (c.decoration == 5) {
             s.strip()->setContentOffset(s.strip()->minContainerOffset());
@@ -149,12 +149,12 @@ TEST_F(CakeDecorationSceneTest, ATappedDecorationFliesOntoTheCakeAndTheNextButto
         EXPECT_EQ(topping.getPosition(), (Vec2{321.f, c.y}));
         EXPECT_FALSE(s.flyingDecoration()->isVisible());
         EXPECT_TRUE(s.isChoosingEnabled());
-        EXPECT_EQ(events_.count("sound", kPickSound), 1);
-        EXPECT_EQ(events_.count("sound", kLandingSound), 1);
+        EXPECT_EQ(calls_.count("sound", kPickSound), 1);
+        EXPECT_EQ(calls_.count("sound", kLandingSound), 1);
         EXPECT_FALSE(s.frame().nextButton()->isVisible());
         wait(1.05f);
         EXPECT_TRUE(s.frame().nextButton()->isVisible());
-        EXPECT_EQ(completionSounds(events_), 1);
+        EXPECT_EQ(completionSounds(calls_), 1);
         eng::Director::getInstance().reset();
     }
 }
@@ -172,8 +172,8 @@ TEST_F(CakeDecorationSceneTest, ATapWhileOneFliesIsIgnoredAndTwoLandingsComplete
     wait(0.8f);
     EXPECT_EQ(topping.getPicture(), CakeDecorationScene::decorationPicture(4));
     wait(1.f);
-    EXPECT_EQ(completionSounds(events_), 1);
-    EXPECT_EQ(events_.count("sound", kLandingSound), 2);
+    EXPECT_EQ(completionSounds(calls_), 1);
+    EXPECT_EQ(calls_.count("sound", kLandingSound), 2);
 }
 
 TEST_F(CakeDecorationSceneTest, DraggingTheStripScrollsWithoutLaunchingButStillClicks) {
@@ -184,7 +184,7 @@ TEST_F(CakeDecorationSceneTest, DraggingTheStripScrollsWithoutLaunchingButStillC
     up(start - Vec2{150.f, 0.f});
     EXPECT_TRUE(s.isChoosingEnabled());
     EXPECT_FALSE(s.flyingDecoration()->isVisible());
-    EXPECT_EQ(events_.count("sound", kPickSound), 1);
+    EXPECT_EQ(calls_.count("sound", kPickSound), 1);
 }
 
 TEST_F(CakeDecorationSceneTest, NextBakesTheDecorationIntoTheCakeAndGoesToTheTable) {
@@ -196,7 +196,7 @@ TEST_F(CakeDecorationSceneTest, NextBakesTheDecorationIntoTheCakeAndGoesToTheTab
     ASSERT_TRUE(s.frame().nextButton()->isVisible());
     tap(kNextAt);
     frames(1);
-    EXPECT_EQ(events_.count("scene", "CakeEatingScene"), 1);
+    EXPECT_EQ(calls_.count("scene", "CakeEatingScene"), 1);
     ASSERT_TRUE(Cake::exists());
     EXPECT_FALSE(cake.getToppingSprite()->isVisible());
     EXPECT_TRUE(near(canvasPixel(*cake.getIcingCanvas(), {321.f, 360.f}), kToppingColour));
@@ -206,8 +206,8 @@ TEST_F(CakeDecorationSceneTest, YesDestroysTheCake) {
     CakeDecorationScene& s = startScene();
     quitThroughYes(s.frame());
     wait(1.2f);
-    EXPECT_EQ(events_.count("scene", "MenuScene"), 1);
-    EXPECT_EQ(events_.count("log", kDestroying), 1);
+    EXPECT_EQ(calls_.count("scene", "MenuScene"), 1);
+    EXPECT_EQ(calls_.count("log", kDestroying), 1);
     EXPECT_FALSE(Cake::exists());
 }
 

@@ -5,16 +5,14 @@
 // apart (the bare cake a disc, so its outline is known).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "PizzaLineEndTestKit.h"
 #include "PizzaSceneTestKit.h"
 #include "cake/Cake.h"
 #include "cake/CakeIcingScene.h"
-#include "engine/Texture.h"
 
 namespace caketest {
 
@@ -108,34 +106,28 @@ inline float cakeEllipse(Vec2 p) {
     return dx * dx + dy * dy;
 }
 
-class CakeTest : public pizzatest::PizzaTest {
+// The pizza kit's renderer and pictures, the cake's pictures in a folder of
+// their own, and a recorder that keeps host calls too (calls_).
+class CakeTest : public pizzatest::PizzaTestWithPictures {
 protected:
     static void SetUpTestSuite() {
         PizzaTest::SetUpTestSuite();
-        namespace fs = std::filesystem;
-        for (const Picture& p : cakePictures()) {
-            const fs::path file = fs::path(cakeRoot()) / p.path;
-            fs::create_directories(file.parent_path());
-            eng::test::writePng(file.string(), p.width, p.height, pizzatest::picturePixels(p));
-        }
+        writePictures("cake", cakePictures());
     }
     static void TearDownTestSuite() {
         Cake::destroyView();
-        std::filesystem::remove_all(cakeRoot());
+        removePictures();
         PizzaTest::TearDownTestSuite();
     }
     void SetUp() override {
-        PizzaTest::SetUp();
+        PizzaTestWithPictures::SetUp();
         Cake::destroyView();
         CakeIcingScene::flavourSelected = 3;
-        auto roots = eng::FileUtils::getInstance().searchRoots();
-        roots.push_back(cakeRoot());
-        eng::FileUtils::getInstance().setSearchRoots(roots);
     }
     void TearDown() override {
         Cake::destroyView();
         CakeIcingScene::flavourSelected = 3;
-        PizzaTest::TearDown();
+        PizzaTestWithPictures::TearDown();
     }
 
     static eng::Touch stroke(Vec2 from, Vec2 to) {
@@ -143,13 +135,6 @@ protected:
         t.previousLocation = from;
         t.location = to;
         return t;
-    }
-
-private:
-    static std::string cakeRoot() {
-        return (std::filesystem::temp_directory_path() /
-                ("ovf-cake-pictures-" + std::to_string(::getpid())))
-            .string();
     }
 };
 
