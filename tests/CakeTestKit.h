@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "PizzaSceneTestKit.h"
 #include "cake/Cake.h"
 #include "cake/CakeIcingScene.h"
+#include "engine/Texture.h"
 
 namespace caketest {
 
@@ -30,6 +33,33 @@ constexpr Rgba kBareCakeColour{232, 196, 138, 255};
 constexpr Rgba kIcingColours[4] = {
     {126, 226, 64, 255}, {255, 70, 178, 255}, {176, 52, 237, 255}, {239, 53, 39, 255}};
 constexpr Rgba kToppingColour{20, 40, 200, 255};
+
+// The hand mixer's two frames, side by side on one texture.
+constexpr const char* kMixerSheet = "donutdoughmakingscene/handmixersheet.plist";
+constexpr const char* kMixerSheetText = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict>
+  <key>Hand Mixer0001.png</key><dict>
+    <key>frame</key><string>{{0,0},{150,220}}</string>
+    <key>offset</key><string>{0,0}</string>
+    <key>rotated</key><false/>
+    <key>sourceColorRect</key><string>{{0,0},{150,220}}</string>
+    <key>sourceSize</key><string>{150,220}</string>
+  </dict>
+  <key>Hand Mixer0002.png</key><dict>
+    <key>frame</key><string>{{150,0},{150,220}}</string>
+    <key>offset</key><string>{0,0}</string>
+    <key>rotated</key><false/>
+    <key>sourceColorRect</key><string>{{0,0},{150,220}}</string>
+    <key>sourceSize</key><string>{150,220}</string>
+  </dict>
+</dict>
+<key>metadata</key><dict>
+  <key>format</key><integer>2</integer>
+  <key>textureFileName</key><string>handmixersheet.png</string>
+  <key>size</key><string>{300,220}</string>
+</dict>
+</dict></plist>)";
 
 inline std::vector<Picture> cakePictures() {
     std::vector<Picture> pictures = {
@@ -70,6 +100,7 @@ inline std::vector<Picture> cakePictures() {
         {"cakebasemakingscene/cakeicemaking/cake_icing bowl_back.png", 400, 300},
         {"cakebasemakingscene/cakeicemaking/cake_icing bowl_front.png", 400, 300},
         {"cakebasemakingscene/cakeicemaking/cake_icing bowl_milk.png", 340, 120},
+        {"donutdoughmakingscene/handmixersheet.png", 300, 220},
     };
     for (const char* flavour : {"kiwi", "strawberry", "grapes", "watermelon"}) {
         pictures.push_back({std::string("cakebasemakingscene/cakeicingscene/cake_icing_tool_") +
@@ -121,6 +152,10 @@ protected:
     }
     void SetUp() override {
         PizzaTestWithPictures::SetUp();
+        // The sheet goes beside its texture, in the cake's folder (searched last).
+        const std::filesystem::path sheet =
+            std::filesystem::path(eng::FileUtils::getInstance().searchRoots().back()) / kMixerSheet;
+        if (!std::filesystem::exists(sheet)) std::ofstream(sheet) << kMixerSheetText;
         Cake::destroyView();
         CakeIcingScene::flavourSelected = 3;
     }
