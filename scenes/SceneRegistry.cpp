@@ -23,6 +23,13 @@
 #include "pizza/PizzaToppingScene.h"
 
 // Cake line.
+#include "cake/CakeBaseCookingScene.h"
+#include "cake/CakeBaseMakingScene.h"
+#include "cake/CakeCreamMinigame.h"
+#include "cake/CakeDecorationScene.h"
+#include "cake/CakeEatingScene.h"
+#include "cake/CakeIcingScene.h"
+#include "cake/CakeiceMakingScene.h"
 
 // Donut line.
 
@@ -49,6 +56,13 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaEatingScene", &PizzaEatingScene::scene},
 
     // Cake line.
+    {"CakeBaseMakingScene", &CakeBaseMakingScene::scene},
+    {"CakeBaseCookingScene", &CakeBaseCookingScene::scene},
+    {"CakeCreamMinigame", &CakeCreamMinigame::scene},
+    {"CakeiceMakingScene", &CakeiceMakingScene::scene},
+    {"CakeIcingScene", &CakeIcingScene::scene},
+    {"CakeDecorationScene", &CakeDecorationScene::scene},
+    {"CakeEatingScene", &CakeEatingScene::scene},
 
     // Donut line.
 
