@@ -6,6 +6,8 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "donut/DonutDoughRollingScene.h"
+#include "donut/DonutExtraToppingScene.h"
 #include "pizza/DoughMakingScene.h"
 #include "pizza/DoughRollingScene.h"
 #include "pizza/FruitsMiniGame.h"
@@ -30,6 +32,8 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaToppingScene", &PizzaToppingScene::scene},
     {"PizzaCookingScene", &PizzaCookingScene::scene},
     {"PizzaEatingScene", &PizzaEatingScene::scene},
+    {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
+    {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
 };
 
 }  // namespace
