@@ -6,6 +6,7 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "donut/DonutCookingScene.h"
 #include "donut/DonutDoughRollingScene.h"
 #include "donut/DonutExtraToppingScene.h"
 #include "pizza/DoughMakingScene.h"
@@ -33,6 +34,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaCookingScene", &PizzaCookingScene::scene},
     {"PizzaEatingScene", &PizzaEatingScene::scene},
     {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
+    {"DonutCookingScene", &DonutCookingScene::scene},
     {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
 };
 
