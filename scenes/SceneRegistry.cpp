@@ -27,6 +27,7 @@
 #include "donut/DonutCookingScene.h"
 #include "donut/DonutDoughRollingScene.h"
 #include "donut/DonutExtraToppingScene.h"
+#include "donut/DonutToppingScene.h"
 
 // Burger line.
 
@@ -55,6 +56,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     // Donut line.
     {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
     {"DonutCookingScene", &DonutCookingScene::scene},
+    {"DonutToppingScene", &DonutToppingScene::scene},
     {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
 
     // Burger line.
