@@ -6,7 +6,6 @@
 #include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/ProgressTimer.h"
 
 using eng::Vec2;
 namespace act = eng::act;
@@ -14,8 +13,6 @@ namespace act = eng::act;
 namespace {
 
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
-constexpr const char* kClockSound = "sounds/clock_running.mp3";
-constexpr const char* kFryingSound = "sounds/Frying Sound.mp3";
 constexpr const char* kBurstSound = "sounds/bird-crash.mp3";
 constexpr const char* kRawPicture = "donutdoughmakingscene/donutcooking/donut_uncooked.png";
 constexpr const char* kCookedPicture = "donutdoughmakingscene/donutcooking/donut_cooked.png";
@@ -37,18 +34,6 @@ constexpr SceneElement kTray{.picture = "donutdoughmakingscene/donutcooking/smal
 // Fractions of the tank's size.
 constexpr Vec2 kBubblesAt{0.5f, 0.25f};
 constexpr Vec2 kDropAt{0.475f, 0.55f};
-
-// The cooking gauge: the bar is always full, the marker runs along it.
-constexpr SceneElement kGaugeBar{
-    .picture = "common/minigames_bar.png", .position = {320.f, 900.f}, .z = 1};
-constexpr const char* kGaugeFillPicture = "common/cooking_bar_fill.png";
-constexpr SceneElement kGaugeMarker{
-    .picture = "common/cooking_bar_indicator.png", .position = {126.f, 902.53503f}, .z = 1};
-constexpr Vec2 kGaugeEnd{522.f, 902.53503f};
-constexpr float kGaugeSeconds = 10.f;
-// The cooked zone: the marker's x strictly between these.
-constexpr float kWindowFrom = 347.f;
-constexpr float kWindowTo = 446.f;
 
 constexpr const char* kHandPicture = "common/hand.png";
 constexpr Vec2 kDragHandFromDonut{70.f, -70.f};
@@ -155,16 +140,9 @@ void DonutCookingScene::addTray() {
 }
 
 void DonutCookingScene::addGauge() {
-    auto bar = addSceneElement(*this, kGaugeBar);
-    bar->setRotation(90.f);
-    auto fill = eng::ProgressTimer::create(kGaugeFillPicture);
-    const eng::Size barSize = bar->getContentSize();
-    fill->setPosition(barSize.width / 2.f, barSize.height / 2.f);
-    fill->setMidpoint({0.f, 0.f});
-    fill->setBarChangeRate({0.f, 1.f});
-    fill->setPercentage(100.f);
-    bar->addChild(fill, -1);
-    gaugeMarker_ = addSceneElement(*this, kGaugeMarker);
+    // The defaults are this scene's: the bar at the top, a 10 s run, the window
+    // (347, 446), the clock and the sizzle. The burnt overlay times the burn.
+    gauge_.build(*this, FryingGaugeConfig{});
 }
 
 void DonutCookingScene::addTapHand() {
@@ -184,11 +162,6 @@ Vec2 DonutCookingScene::inTray(Vec2 world) const {
     return tray_->convertToNodeSpace(world);
 }
 
-bool DonutCookingScene::isMarkerInWindow() const {
-    const float x = gaugeMarker_->getPositionX();
-    return x > kWindowFrom && x < kWindowTo;
-}
-
 void DonutCookingScene::update(float) {
     for (auto* overlay : {cookedOverlay_.get(), burntOverlay_.get()}) {
         overlay->setPosition(fryingDonut_->getPosition());
@@ -201,9 +174,8 @@ void DonutCookingScene::update(float) {
 
 void DonutCookingScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    takeOutWindow_ = isMarkerInWindow();
     // Any touch in the cooked zone quiets the sizzling and the clock.
-    if (takeOutWindow_) audio().stopAllEffects();
+    takeOutWindow_ = gauge_.touchInWindow();
     frame_.touchBegan(p);
     pickRawDonut(p);
     takeOut(p);
@@ -271,10 +243,8 @@ void DonutCookingScene::startFrying() {
         act::seq(act::delay(kBurningFrom), act::callFunc([this] { DonutBurnt(); }),
                  act::fadeIn(kBurningSeconds), act::callFunc([this] { DestroyBurntDonut(); }),
                  act::delay(kRestartDelay), act::callFunc([this] { RestartScene(); })));
-    gaugeMarker_->runAction(act::moveTo(kGaugeSeconds, kGaugeEnd));
+    gauge_.startFrying();
     fryingDonut_->runAction(act::repeatForever(act::rotateBy(kTurnSeconds, 359.f)));
-    audio().playEffect(kClockSound, true);
-    audio().playEffect(kFryingSound, true);
 }
 
 void DonutCookingScene::MoveDonutRandomly() {
@@ -332,8 +302,8 @@ void DonutCookingScene::takeOut(Vec2 p) {
     }
     tapHand_->setVisible(false);
     // Nothing burns now and the scene does not start over.
-    for (auto* node :
-         {gaugeMarker_.get(), fryingDonut_.get(), cookedOverlay_.get(), burntOverlay_.get()}) {
+    gauge_.stop();
+    for (auto* node : {fryingDonut_.get(), cookedOverlay_.get(), burntOverlay_.get()}) {
         node->stopAllActions();
     }
     audio().playEffect(kPickSound);

@@ -12,6 +12,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/FryingGauge.h"
 
 class DonutCookingScene : public eng::Layer {
 public:
@@ -46,7 +47,7 @@ public:
     eng::Sprite& fryingDonut() const { return *fryingDonut_; }
     eng::Sprite& cookedOverlay() const { return *cookedOverlay_; }
     eng::Sprite& burntOverlay() const { return *burntOverlay_; }
-    eng::Sprite& gaugeMarker() const { return *gaugeMarker_; }
+    const FryingGauge& gauge() const { return gauge_; }
     eng::Sprite& tapHand() const { return *tapHand_; }
     eng::ParticleSystem& bubbles() const { return *bubbles_; }
     eng::ParticleSystem& burst() const { return *burst_; }
@@ -62,7 +63,6 @@ private:
     ActivitySceneFrameConfig frameConfig() const;
 
     eng::Vec2 inTray(eng::Vec2 world) const;
-    bool isMarkerInWindow() const;
     void pickRawDonut(eng::Vec2 p);
     void carryRawDonut(eng::Vec2 p);
     void dropShort();
@@ -73,6 +73,7 @@ private:
     void carryCookedDonut(eng::Vec2 p);
 
     ActivitySceneFrame frame_;
+    FryingGauge gauge_;
     std::shared_ptr<eng::Sprite> oilTank_;
     std::shared_ptr<eng::ParticleSystem> bubbles_;
     std::shared_ptr<eng::Sprite> tray_;
@@ -81,7 +82,6 @@ private:
     std::shared_ptr<eng::Sprite> cookedOverlay_;
     std::shared_ptr<eng::Sprite> burntOverlay_;
     std::shared_ptr<eng::ParticleSystem> burst_;
-    std::shared_ptr<eng::Sprite> gaugeMarker_;
     std::shared_ptr<eng::Sprite> tapHand_;
 
     bool canDrop_ = true;
