@@ -25,6 +25,7 @@
 
 // Donut line.
 #include "donut/DonutCookingScene.h"
+#include "donut/DonutDoughMakingScene.h"
 #include "donut/DonutDoughRollingScene.h"
 #include "donut/DonutExtraToppingScene.h"
 #include "donut/DonutToppingScene.h"
@@ -54,6 +55,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     // Cake line.
 
     // Donut line.
+    {"DonutDoughMakingScene", &DonutDoughMakingScene::scene},
     {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
     {"DonutCookingScene", &DonutCookingScene::scene},
     {"DonutToppingScene", &DonutToppingScene::scene},
