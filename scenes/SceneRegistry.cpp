@@ -27,6 +27,7 @@
 #include "donut/DonutCookingScene.h"
 #include "donut/DonutDoughMakingScene.h"
 #include "donut/DonutDoughRollingScene.h"
+#include "donut/DonutEatingScene.h"
 #include "donut/DonutExtraToppingScene.h"
 #include "donut/DonutToppingScene.h"
 
@@ -60,6 +61,7 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"DonutCookingScene", &DonutCookingScene::scene},
     {"DonutToppingScene", &DonutToppingScene::scene},
     {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
+    {"DonutEatingScene", &DonutEatingScene::scene},
 
     // Burger line.
 };
