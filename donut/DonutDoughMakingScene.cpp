@@ -103,11 +103,6 @@ constexpr MixingBowl::Egg kEggParts{
 
 constexpr float kMixingDelay = 1.f;
 
-// The egg is cracked, not poured: its shell leaving ends its step.
-constexpr void (DonutDoughMakingScene::*kPoured[])() = {
-    &DonutDoughMakingScene::FlourBagMoveCompleted, &DonutDoughMakingScene::WaterjugMoveCompleted,
-    nullptr, &DonutDoughMakingScene::SugarBagMoveCompleted};
-
 // --- the hand mixer ---------------------------------------------------------------
 
 constexpr float kMixerY = 720.f;
@@ -160,8 +155,16 @@ MixingBowl::Config DonutDoughMakingScene::bowlConfig() {
                                                          .endSize = 8.f}},
                     .completesAfterLeaving = true},
     };
+    // The egg is cracked, not poured: its shell leaving ends its step.
     config.poured = [this](int i) {
-        if (kPoured[i]) (this->*kPoured[i])();
+        switch (i) {
+            case kFlour:
+                return FlourBagMoveCompleted();
+            case kWater:
+                return WaterjugMoveCompleted();
+            case kSugar:
+                return SugarBagMoveCompleted();
+        }
     };
     config.eggDone = [this] { EggMoveCompleted(); };
     config.mixingCompleted = [this] { DoughMixingCompleted(); };
@@ -238,7 +241,8 @@ void DonutDoughMakingScene::StopMixingDough() {
 }
 
 void DonutDoughMakingScene::DoughMixingCompleted() {
-    // The bowl has set its done flag and put the tools away.
+    // Mixing done; the tools are put away.
+    bowl_.finishMixing();
 }
 
 void DonutDoughMakingScene::ShowstarsParticle() {

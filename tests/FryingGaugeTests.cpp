@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KitchenTestPictures.h"
 #include "ShellTestSupport.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -45,6 +46,12 @@ public:
 
 class FryingGaugeTest : public shelltest::SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        pictures_.add(FryingGauge::kBarPicture, 60, 520);
+        pictures_.add(FryingGauge::kFillPicture, 44, 500);
+        pictures_.add(FryingGauge::kMarkerPicture, 30, 60);
+    }
     FryingLayer& start() {
         auto scene = eng::Scene::withLayer<FryingLayer>("FryingLayer");
         auto* layer = dynamic_cast<FryingLayer*>(scene->getChildren().at(0).get());
@@ -54,6 +61,9 @@ protected:
         return *layer;
     }
     SoundLog sounds_;
+
+private:
+    kitchentest::PictureFolder pictures_{"gauge"};
 };
 
 struct WindowCase {

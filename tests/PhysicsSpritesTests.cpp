@@ -2,21 +2,17 @@
 // or on the pieces before them, and their sprites follow their bodies.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
-#include "../engine/tests/TestPictures.h"
+#include "KitchenTestPictures.h"
 #include "ShellTestSupport.h"
 #include "app/PhysicsSprites.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/Texture.h"
 
 namespace {
 
@@ -76,20 +72,8 @@ class PhysicsSpritesTest : public shelltest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        namespace fs = std::filesystem;
-        root_ = (fs::temp_directory_path() / ("ovf-pieces-" + std::to_string(::getpid()))).string();
-        writePicture(kPiece, 50, 50);
-        writePicture(kSlab, 60, 20);
-        savedRoots_ = eng::FileUtils::getInstance().searchRoots();
-        eng::FileUtils::getInstance().setSearchRoots({root_});
-        eng::TextureCache::getInstance().removeAll();
-    }
-    void TearDown() override {
-        eng::Director::getInstance().reset();
-        eng::TextureCache::getInstance().removeAll();
-        eng::FileUtils::getInstance().setSearchRoots(savedRoots_);
-        std::filesystem::remove_all(root_);
-        SceneTest::TearDown();
+        pictures_.add(kPiece, 50, 50);
+        pictures_.add(kSlab, 60, 20);
     }
 
     PiecesLayer& start(std::span<const PhysicsContainerEdge> container) {
@@ -110,15 +94,7 @@ protected:
     }
 
 private:
-    void writePicture(const std::string& path, int w, int h) {
-        const auto file = std::filesystem::path(root_) / path;
-        std::filesystem::create_directories(file.parent_path());
-        const auto png = eng::test::makePng(w, h, 200, 60, 60);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    }
-    std::string root_;
-    std::vector<std::string> savedRoots_;
+    kitchentest::PictureFolder pictures_{"pieces"};
 };
 
 TEST_F(PhysicsSpritesTest, PiecesDroppedOneByOneFallInAndComeToRestInsideTheBox) {
