@@ -81,6 +81,12 @@ TEST_F(DonutToppingSceneTest, TheMachineGlazesTheDonutWithTheFruitTippedIn) {
     EXPECT_EQ(DonutExtraToppingScene::toppingSelected, 1);
 
     closeCap();
+    // The hand moves on to the button alone: the cap's tapping has stopped.
+    wait(0.5f);
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_FLOAT_EQ(machine().mainHand().getPositionX(), 155.28903f);
+    }
     switchOn();
     EXPECT_EQ(DonutExtraToppingScene::toppingSelected, kStrawberry);
     EXPECT_EQ(machine().juice().getPicture(),
