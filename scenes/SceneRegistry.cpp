@@ -32,6 +32,12 @@
 #include "cake/CakeiceMakingScene.h"
 
 // Donut line.
+#include "donut/DonutCookingScene.h"
+#include "donut/DonutDoughMakingScene.h"
+#include "donut/DonutDoughRollingScene.h"
+#include "donut/DonutEatingScene.h"
+#include "donut/DonutExtraToppingScene.h"
+#include "donut/DonutToppingScene.h"
 
 // Burger line.
 
@@ -65,6 +71,12 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"CakeEatingScene", &CakeEatingScene::scene},
 
     // Donut line.
+    {"DonutDoughMakingScene", &DonutDoughMakingScene::scene},
+    {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
+    {"DonutCookingScene", &DonutCookingScene::scene},
+    {"DonutToppingScene", &DonutToppingScene::scene},
+    {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
+    {"DonutEatingScene", &DonutEatingScene::scene},
 
     // Burger line.
 };
