@@ -199,10 +199,14 @@ void ActivitySceneFrame::addHand() {
 
 void ActivitySceneFrame::startNextPulse() {
     // Runs while the button is hidden too, so it is mid-pulse when it appears.
-    nextButton_->runAction(act::repeatForever(
-        act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f), act::scaleTo(0.2f, 1.f),
-                 act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.f))));
+    nextButton_->runAction(buttonPulse());
     pulseRunning_ = true;
+}
+
+eng::ActionPtr ActivitySceneFrame::buttonPulse() {
+    return act::repeatForever(act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f),
+                                       act::scaleTo(0.2f, 1.f), act::scaleTo(0.2f, 0.9f),
+                                       act::scaleTo(0.2f, 1.f)));
 }
 
 // --- input ------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/SceneChange.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
@@ -124,6 +125,9 @@ public:
     void revealNextButton();
     // int(r x 99) mod 3 picks sound 1, 2 or 3; r is expected in [0, 1).
     static const char* completionSoundFor(float r);
+    // The next button's pulse, forever; also for buttons of that kind that
+    // are not the frame's own (a dish model's done and next).
+    static eng::ActionPtr buttonPulse();
 
     // Leaves for the next scene as the next button does (scenes whose own
     // control moves on): beforeNext, the dish model out, the next scene in.

@@ -40,6 +40,13 @@
 #include "donut/DonutToppingScene.h"
 
 // Burger line.
+#include "burger/BunCuttingScene.h"
+#include "burger/BurgerDecorationScene.h"
+#include "burger/BurgerEatingScene.h"
+#include "burger/BurgerIngredientsScene.h"
+#include "burger/CarRacingMiniGame.h"
+#include "burger/FridgeScene.h"
+#include "burger/PattyFryingScene.h"
 
 namespace {
 
@@ -79,6 +86,13 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"DonutEatingScene", &DonutEatingScene::scene},
 
     // Burger line.
+    {"BunCuttingScene", &BunCuttingScene::scene},
+    {"PattyFryingScene", &PattyFryingScene::scene},
+    {"CarRacingMiniGame", &CarRacingMiniGame::scene},
+    {"BurgerIngredientsScene", &BurgerIngredientsScene::scene},
+    {"FridgeScene", &FridgeScene::scene},
+    {"BurgerDecorationScene", &BurgerDecorationScene::scene},
+    {"BurgerEatingScene", &BurgerEatingScene::scene},
 };
 
 Maker makerFor(const std::string& name) {
