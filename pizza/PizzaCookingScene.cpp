@@ -88,7 +88,7 @@ Microwave::Config PizzaCookingScene::ovenConfig() {
 ActivitySceneFrameConfig PizzaCookingScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("PizzaEatingScene"); };
+    config.nextScene = findScene("PizzaEatingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 2;
