@@ -107,12 +107,6 @@ constexpr Ingredient kIngredients[CakeBaseMakingScene::kIngredientCount] = {
      .bowlLayer = CakeBaseMakingScene::kSugarInBowl},
 };
 
-constexpr void (CakeBaseMakingScene::*kPoured[])() = {
-    &CakeBaseMakingScene::FlourBagMoveCompleted,
-    &CakeBaseMakingScene::CookingoilBottleMoveCompleted,
-    nullptr,  // the egg is cracked, not poured
-    &CakeBaseMakingScene::MilkBoxMoveCompleted, &CakeBaseMakingScene::SugarBagMoveCompleted};
-
 constexpr MixingBowl::Egg kEggParts{
     .ghost = {.picture = "donutdoughmakingscene/tools/egg_ghost.png",
               .position = {235.77835f, 637.7485f},
@@ -212,7 +206,17 @@ MixingBowl::Config CakeBaseMakingScene::bowlConfig() {
                     .loopSound = "sounds/Big_Spoon_Stir_Sound.mp3"},
     };
     config.poured = [this](int i) {
-        if (kPoured[i]) (this->*kPoured[i])();
+        switch (i) {
+            case kFlour:
+                return FlourBagMoveCompleted();
+            case kOil:
+                return CookingoilBottleMoveCompleted();
+            case kMilk:
+                return MilkBoxMoveCompleted();
+            case kSugar:
+                return SugarBagMoveCompleted();
+        }
+        // The egg is cracked, not poured: its shell's exit is eggDone.
     };
     config.eggDone = [this] { EggMoveCompleted(); };
     config.mixingCompleted = [this] { DoughMixingCompleted(); };
