@@ -287,6 +287,11 @@ bool ActivitySceneFrame::isDialogueOpen() const {
     return dimmer_ && dimmer_->isVisible() && quitPanel_->getScale() > 0.f;
 }
 
+bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
+    if (!quitPanel_ || quitPanel_->getScale() <= 0.f) return false;
+    return hitsInPanel(*yesButton_, p) || hitsInPanel(*noButton_, p);
+}
+
 // --- leaving ----------------------------------------------------------------
 
 void ActivitySceneFrame::goToNextScene() {

@@ -147,6 +147,9 @@ public:
     // Set by yes: the scene is left to the menu, so its dish model goes too.
     bool leaveFlag() const { return leaveFlag_; }
     bool isDialogueOpen() const;
+    // The quit panel shows and its yes or no button lies under p: what the
+    // player sees there is that button, whatever lies beneath.
+    bool isOnQuitButton(eng::Vec2 p) const;
     bool isLeaving() const { return leaving_; }
 
     eng::Layer* layer() const { return layer_; }

@@ -80,7 +80,16 @@ bool parseNode(const pugi::xml_node& node, PlistValue& out, std::string& error, 
             error = "<" + name + "> '" + text + "' is not a number";
             return false;
         }
-        out = name == "real" ? PlistValue::makeReal(v) : PlistValue::makeInteger((long long)v);
+        if (name == "real") {
+            out = PlistValue::makeReal(v);
+            return true;
+        }
+        // Converting a value outside long long's range is undefined; refuse it.
+        if (!(v >= -9.2e18 && v <= 9.2e18)) {
+            error = "<integer> '" + text + "' is out of range";
+            return false;
+        }
+        out = PlistValue::makeInteger((long long)v);
         return true;
     }
     if (name == "true" || name == "false") {

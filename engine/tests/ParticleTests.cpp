@@ -183,6 +183,37 @@ TEST_F(ParticleFiles, EmbeddedGzipBase64TextureLoadsWhenTheFileIsAbsent) {
     EXPECT_EQ(s->getTexture()->height(), 5);
 }
 
+TEST_F(ParticleFiles, DamagedNumbersAreBoundedWithTheDefaults) {
+    write("dot.png", test::makePng(2, 2, 255, 255, 255));
+    struct Case {
+        const char* name;
+        std::string keys;
+        int expectedTotal;
+        BlendFunc expectedBlend;
+    };
+    const std::vector<Case> cases = {
+        {"negative blend", integer("blendFuncSource", -600) + integer("blendFuncDestination", 1),
+         10, {GL_ONE_, GL_ONE_}},
+        {"no such factor", integer("blendFuncSource", 1) + integer("blendFuncDestination", 99999),
+         10, {GL_ONE_, GL_ONE_MINUS_SRC_ALPHA_}},
+        {"fractional factor", real("blendFuncSource", 770.5), 10, BlendFunc::NORMAL},
+        {"a billion particles", real("maxParticles", 1e9), 10000, BlendFunc::NORMAL},
+        {"not a number of particles", str("maxParticles", "nan"), 0, BlendFunc::NORMAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool setsCount = c.keys.find("maxParticles") != std::string::npos;
+        const std::string path =
+            write("damaged.plist", description((setsCount ? "" : integer("maxParticles", 10)) +
+                                               c.keys + str("textureFileName", "dot.png")));
+        auto s = ParticleSystem::create(path);
+        EXPECT_EQ(s->getTotalParticles(), c.expectedTotal);
+        EXPECT_EQ(s->getBlendFunc(), c.expectedBlend);
+        run(*s, 1.f);
+        EXPECT_LE(s->getParticleCount(), c.expectedTotal);
+    }
+}
+
 TEST_F(ParticleFiles, BrokenInputGivesASafeSystem) {
     struct Case {
         const char* name;
