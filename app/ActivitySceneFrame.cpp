@@ -199,10 +199,14 @@ void ActivitySceneFrame::addHand() {
 
 void ActivitySceneFrame::startNextPulse() {
     // Runs while the button is hidden too, so it is mid-pulse when it appears.
-    nextButton_->runAction(act::repeatForever(
-        act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f), act::scaleTo(0.2f, 1.f),
-                 act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.f))));
+    nextButton_->runAction(buttonPulse());
     pulseRunning_ = true;
+}
+
+eng::ActionPtr ActivitySceneFrame::buttonPulse() {
+    return act::repeatForever(act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f),
+                                       act::scaleTo(0.2f, 1.f), act::scaleTo(0.2f, 0.9f),
+                                       act::scaleTo(0.2f, 1.f)));
 }
 
 // --- input ------------------------------------------------------------------
@@ -297,9 +301,16 @@ bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
 void ActivitySceneFrame::goToNextScene() {
     // A second release in the same frame must not build a second next scene.
     if (!built_ || leaving_) return;
+    // Known before anything is touched: without a next scene the player stays
+    // in this one as it was, model and quit dialogue included.
+    if (!config_.nextScene) {
+        eng::log("no next scene to go to; staying");
+        return;
+    }
     leaving_ = true;
-    if (config_.detachDishModel) config_.detachDishModel();
+    // The next step's work may need the model in its place in this scene.
     if (config_.beforeNext) config_.beforeNext();
+    if (config_.detachDishModel) config_.detachDishModel();
     config_.nextChange.replaceWith(config_.nextScene);
 }
 

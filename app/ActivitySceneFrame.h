@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/SceneChange.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
@@ -54,10 +55,13 @@ struct ActivitySceneFrameConfig {
         bool visible = true;
     };
 
-    // Where the next button leads, and how.
+    // Where the next button leads, and how. A scene of another folder comes
+    // from findScene (app/SceneRegistry.h): a name missing from the table gives
+    // no factory, and the next button then leaves nothing.
     SceneFactory nextScene{};
     SceneChange nextChange = SceneChange::immediate();
-    // Runs just before the next scene replaces this one (ad placements).
+    // Runs just before the next scene replaces this one, while the dish model
+    // is still in this scene (the step's last work on the model, ad placements).
     std::function<void()> beforeNext{};
     // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
     SceneChange quitChange = SceneChange::slideInTop(1.f);
@@ -121,9 +125,14 @@ public:
     void revealNextButton();
     // int(r x 99) mod 3 picks sound 1, 2 or 3; r is expected in [0, 1).
     static const char* completionSoundFor(float r);
+    // The next button's pulse, forever; also for buttons of that kind that
+    // are not the frame's own (a dish model's done and next).
+    static eng::ActionPtr buttonPulse();
 
     // Leaves for the next scene as the next button does (scenes whose own
-    // control moves on). Runs once; later calls are ignored.
+    // control moves on): beforeNext, the dish model out, the next scene in.
+    // Runs once; later calls are ignored. Without a next scene it logs and
+    // leaves the scene as it was.
     void goToNextScene();
     // Leaves for the menu as yes in the quit dialogue does (scenes that run the
     // dialogue's checks themselves): takes the dish model out, sets the leave

@@ -44,6 +44,11 @@
 //   void CakeEatingScene::onKeyBack() { table_.keyBack(); }
 //   void CakeEatingScene::onExit() { eng::Layer::onExit(); table_.leaveStage(); }
 //
+// The other lines differ only in their values: a dish of the scene's own (a
+// picture the scene bites) leaves detach, destroy and destroyingLog empty; a
+// dish that chews for itself sets chewOnBite = false and bites with
+// customer().mouth(); a dish that brings its own tap hint leaves tapHint out.
+//
 // A button of the open quit panel lies over the thanks button: there the
 // visible quit button takes the touch and thanks does not, in every order.
 

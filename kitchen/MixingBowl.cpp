@@ -367,6 +367,22 @@ bool MixingBowl::crackEgg(Vec2 p) {
     return true;
 }
 
+eng::ActionPtr MixingBowl::frameAnimation(int frameCount, const char* nameFormat,
+                                          float delayPerFrame, bool restore, bool forever) {
+    std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
+    for (int i = 1; i <= frameCount && nameFormat; ++i) {
+        char name[256];
+        std::snprintf(name, sizeof name, nameFormat, i);
+        // An unknown name is logged by the cache and left out.
+        if (auto frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
+            frames.push_back(std::move(frame));
+    }
+    if (frames.empty()) return nullptr;
+    auto animation = act::animate(std::move(frames), delayPerFrame, restore);
+    if (forever) return act::repeatForever(std::move(animation));
+    return animation;
+}
+
 // --- mixing ------------------------------------------------------------------------------
 
 void MixingBowl::startMixing() {
@@ -379,9 +395,11 @@ void MixingBowl::startMixing() {
     contents_->runAction(act::seq(
         act::repeat(act::rotateBy(config_.turnSeconds, config_.turnDegrees), config_.turns),
         act::callFunc([this] {
-            mixingDone_ = true;
-            toolsEnabled_ = false;
-            if (config_.mixingCompleted) config_.mixingCompleted();
+            if (config_.mixingCompleted) {
+                config_.mixingCompleted();
+            } else {
+                finishMixing();
+            }
         })));
 
     // Held from the start: only brisk stirring lets them run.
@@ -391,6 +409,11 @@ void MixingBowl::startMixing() {
 
     stirrer_->runAction(act::moveTo(config_.stirrer.inSeconds, stirrerRestPosition()));
     playEffect(config_.toolComesSound);
+}
+
+void MixingBowl::finishMixing() {
+    mixingDone_ = true;
+    toolsEnabled_ = false;
 }
 
 void MixingBowl::stopMixing() {
@@ -428,17 +451,10 @@ bool MixingBowl::pickStirrer(Vec2 p) {
     if (s.needsToolsEnabled && !toolsEnabled_) return false;
     stirrer_->setTag(1);
     playEffect(s.pickSound);
-    if (s.whirrFrames && s.whirrFrameCount > 0) {
-        std::vector<std::shared_ptr<eng::SpriteFrame>> frames;
-        for (int i = 1; i <= s.whirrFrameCount; ++i) {
-            char name[256];
-            std::snprintf(name, sizeof name, s.whirrFrames, i);
-            if (auto frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
-                frames.push_back(std::move(frame));
-        }
-        if (!frames.empty()) {
-            stirrer_->runAction(
-                act::repeatForever(act::animate(std::move(frames), s.whirrFrameSeconds, false)));
+    if (s.whirrFrames) {
+        if (auto whirr = frameAnimation(s.whirrFrameCount, s.whirrFrames, s.whirrFrameSeconds,
+                                        false, true)) {
+            stirrer_->runAction(std::move(whirr));
         }
     }
     playEffect(s.loopSound, true);

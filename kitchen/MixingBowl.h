@@ -16,32 +16,49 @@
 //   constexpr MixingBowl::Ingredient kIngredients[] = {{.icon = ..., .tool = ...}, ...};
 //   bool MyScene::init() {
 //       frame_.addBanner(*this);
-//       ...
-//       MixingBowl::Config bowl{.bowl = kBowl, ..., .ingredients = kIngredients};
-//       bowl.poured = [this](int i) { (this->*kPouredCallbacks[i])(); };
+//       frame_.addBackground("doughmakingscene/bg.jpg");
+//       MixingBowl::Config bowl{.bowl = kBowl, ..., .ingredients = kIngredients,
+//                               .stirrer = {.picture = "...spoon.png", ...}};
+//       bowl.poured = [this](int i) { ...the ingredient's own callback (a switch)... };
 //       bowl.completed = [this] { frame_.celebrateCompletion(); };
 //       bowl_.build(*this, frame_, std::move(bowl));
 //       frame_.build(frameConfig());
 //   }
 //   void MyScene::onTouchBegan(const eng::Touch& t) {
 //       bowl_.pickIngredient(t.getLocation());
+//       bowl_.crackEgg(t.getLocation());        // with an egg on the shelf
 //       bowl_.pickStirrer(t.getLocation());
 //       frame_.touchBegan(t.getLocation());
 //   }
-//   void MyScene::onTouchMoved(const eng::Touch& t) { bowl_.carryTools(t); bowl_.stir(t); }
-//   void MyScene::onTouchEnded(const eng::Touch& t) { ...; bowl_.dropTools();
-//   bowl_.releaseStirrer(); } void MyScene::WaterjugMoveCompleted() { bowl_.finishPour(kWater);
-//   bowl_.openStep(2); } void MyScene::SaltBottleMoveCompleted() {
-//       bowl_.finishPour(kSalt);
-//       bowl_.openStep(6);
+//   void MyScene::onTouchMoved(const eng::Touch& t) {
+//       bowl_.carryTools(t.getLocation());
+//       bowl_.stir(t);
+//   }
+//   void MyScene::onTouchEnded(const eng::Touch& t) {
+//       frame_.touchEnded(t.getLocation());
+//       bowl_.dropTools();
+//       bowl_.releaseStirrer();
+//   }
+//   void MyScene::WaterjugMoveCompleted() {
+//       bowl_.finishPour(kWater);
+//       bowl_.openStep(2);
+//   }
+//   void MyScene::SugarBagMoveCompleted() {      // the last one
+//       bowl_.finishPour(kSugar);
+//       bowl_.enableTools();                     // for the stirrer
 //       runAction(act::seq(act::delay(1.f), act::callFunc([this] { StartMixingDough(); })));
 //   }
 //   void MyScene::StartMixingDough() { bowl_.startMixing(); }
 //
-// A pour that lands somewhere else than the bowl (flour into a sieve) is set
-// up with redirectPour. The sprites are children of the scene layer (or of the
-// bowl) and live as long as it does; the bowl keeps shared handles to them and
-// plain pointers to the layer and the frame that own it.
+// A hand mixer is a stirrer with a sprite frame, whirr frames, a spray,
+// needsToolsEnabled false and completesAfterLeaving true (frameAnimation builds
+// the same whirr for a scene that plays it itself). A pour that lands
+// somewhere else than the bowl (flour into a sieve) is set up with
+// redirectPour; the layers stay reachable through layer(i) for such a step.
+//
+// The sprites are children of the scene layer (or of the bowl) and live as
+// long as it does; the bowl keeps shared handles to them and plain pointers to
+// the layer and the frame that own it.
 
 #include <functional>
 #include <memory>
@@ -52,6 +69,7 @@
 
 #include "app/ActivitySceneFrame.h"
 #include "app/SceneElement.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
@@ -189,7 +207,8 @@ public:
         std::function<void(int)> poured{};
         // Runs when the egg's shell has left.
         std::function<void()> eggDone{};
-        // Runs when the mixing animations have run their whole length.
+        // Runs when the mixing animations have run their whole length, in
+        // place of finishMixing() (call it from there); unset, finishMixing() runs.
         std::function<void()> mixingCompleted{};
         // The scene's completion: when the stirrer is released after the mixing.
         std::function<void()> completed{};
@@ -256,6 +275,14 @@ public:
     void startMixing();
     // Pauses the scene's running actions once for every layer of the mixing list.
     void stopMixing();
+    // The mixing is done: the tools are put away; the stirrer's release completes.
+    void finishMixing();
+
+    // The sprite frames named by `nameFormat` (printf style) with 1..frameCount,
+    // delayPerFrame seconds each; `restore` puts the first picture back at the
+    // end, `forever` repeats it. nullptr when none of the frames is loaded.
+    static eng::ActionPtr frameAnimation(int frameCount, const char* nameFormat,
+                                         float delayPerFrame, bool restore, bool forever);
 
     // --- state -----------------------------------------------------------------------
     int step() const { return step_; }

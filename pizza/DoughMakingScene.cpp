@@ -115,11 +115,6 @@ constexpr Ingredient kIngredients[DoughMakingScene::kIngredientCount] = {
      .bowlLayer = kSalt},
 };
 
-constexpr void (DoughMakingScene::*kPoured[])() = {
-    &DoughMakingScene::WaterjugMoveCompleted, &DoughMakingScene::FlourBagMoveCompleted,
-    &DoughMakingScene::CookingoilBottleMoveCompleted, &DoughMakingScene::SugarBagMoveCompleted,
-    &DoughMakingScene::SaltBottleMoveCompleted};
-
 constexpr float kMixingDelay = 1.f;
 
 // --- the spoon --------------------------------------------------------------------
@@ -163,7 +158,20 @@ MixingBowl::Config DoughMakingScene::bowlConfig() {
                     .pickSound = "sounds/birthday_candle pick up.mp3",
                     .loopSound = "sounds/Big_Spoon_Stir_Sound.mp3"},
     };
-    config.poured = [this](int i) { (this->*kPoured[i])(); };
+    config.poured = [this](int i) {
+        switch (i) {
+            case kWater:
+                return WaterjugMoveCompleted();
+            case kFlour:
+                return FlourBagMoveCompleted();
+            case kOil:
+                return CookingoilBottleMoveCompleted();
+            case kSugar:
+                return SugarBagMoveCompleted();
+            case kSalt:
+                return SaltBottleMoveCompleted();
+        }
+    };
     config.mixingCompleted = [this] { DoughMixingCompleted(); };
     // Star burst, completion sound, and the next button shown with its pulse.
     config.completed = [this] { frame_.celebrateCompletion(); };
@@ -243,5 +251,5 @@ void DoughMakingScene::StopMixingDough() {
 }
 
 void DoughMakingScene::DoughMixingCompleted() {
-    // The bowl has set its done flag and put the tools away.
+    bowl_.finishMixing();
 }

@@ -125,7 +125,7 @@ bool FruitsMiniGame::init() {
 ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("PizzaToppingScene"); };
+    config.nextScene = findScene("PizzaToppingScene");
     config.nextChange = SceneChange::fade(1.f);
     config.beforeNext = [] { AdManager::getinstance()->ShowAddatPlacement(kAdPlacement); };
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;

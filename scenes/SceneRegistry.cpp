@@ -11,6 +11,7 @@
 #include "app/MenuScene.h"
 #include "app/SelectionScene.h"
 #include "app/SplashScene.h"
+#include "engine/Log.h"
 
 // Pizza line.
 #include "pizza/DoughMakingScene.h"
@@ -22,10 +23,30 @@
 #include "pizza/PizzaToppingScene.h"
 
 // Cake line.
+#include "cake/CakeBaseCookingScene.h"
+#include "cake/CakeBaseMakingScene.h"
+#include "cake/CakeCreamMinigame.h"
+#include "cake/CakeDecorationScene.h"
+#include "cake/CakeEatingScene.h"
+#include "cake/CakeIcingScene.h"
+#include "cake/CakeiceMakingScene.h"
 
 // Donut line.
+#include "donut/DonutCookingScene.h"
+#include "donut/DonutDoughMakingScene.h"
+#include "donut/DonutDoughRollingScene.h"
+#include "donut/DonutEatingScene.h"
+#include "donut/DonutExtraToppingScene.h"
+#include "donut/DonutToppingScene.h"
 
 // Burger line.
+#include "burger/BunCuttingScene.h"
+#include "burger/BurgerDecorationScene.h"
+#include "burger/BurgerEatingScene.h"
+#include "burger/BurgerIngredientsScene.h"
+#include "burger/CarRacingMiniGame.h"
+#include "burger/FridgeScene.h"
+#include "burger/PattyFryingScene.h"
 
 namespace {
 
@@ -48,10 +69,30 @@ constexpr std::pair<const char*, Maker> kScenes[] = {
     {"PizzaEatingScene", &PizzaEatingScene::scene},
 
     // Cake line.
+    {"CakeBaseMakingScene", &CakeBaseMakingScene::scene},
+    {"CakeBaseCookingScene", &CakeBaseCookingScene::scene},
+    {"CakeCreamMinigame", &CakeCreamMinigame::scene},
+    {"CakeiceMakingScene", &CakeiceMakingScene::scene},
+    {"CakeIcingScene", &CakeIcingScene::scene},
+    {"CakeDecorationScene", &CakeDecorationScene::scene},
+    {"CakeEatingScene", &CakeEatingScene::scene},
 
     // Donut line.
+    {"DonutDoughMakingScene", &DonutDoughMakingScene::scene},
+    {"DonutDoughRollingScene", &DonutDoughRollingScene::scene},
+    {"DonutCookingScene", &DonutCookingScene::scene},
+    {"DonutToppingScene", &DonutToppingScene::scene},
+    {"DonutExtraToppingScene", &DonutExtraToppingScene::scene},
+    {"DonutEatingScene", &DonutEatingScene::scene},
 
     // Burger line.
+    {"BunCuttingScene", &BunCuttingScene::scene},
+    {"PattyFryingScene", &PattyFryingScene::scene},
+    {"CarRacingMiniGame", &CarRacingMiniGame::scene},
+    {"BurgerIngredientsScene", &BurgerIngredientsScene::scene},
+    {"FridgeScene", &FridgeScene::scene},
+    {"BurgerDecorationScene", &BurgerDecorationScene::scene},
+    {"BurgerEatingScene", &BurgerEatingScene::scene},
 };
 
 Maker makerFor(const std::string& name) {
@@ -70,7 +111,10 @@ std::shared_ptr<eng::Scene> makeSceneByName(const std::string& name) {
 
 SceneFactory findScene(const std::string& name) {
     const Maker make = makerFor(name);
-    if (!make) return {};
+    if (!make) {
+        eng::log("no scene named %s in the scene table", name.c_str());
+        return {};
+    }
     return make;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "DoughScenesTestKit.h"
+#include "KitchenTestKit.h"
 #include "app/ActivitySceneFrame.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -211,13 +212,8 @@ protected:
     }
 
     BowlLayer& start(bool redirectFlour = false) {
-        auto scene = eng::Scene::create();
-        auto layer = std::make_shared<BowlLayer>();
-        layer->redirectFlour = redirectFlour;
-        layer->init();
-        scene->addChild(layer);
-        layer_ = layer.get();
-        run(scene);
+        layer_ = &kitchentest::runTestLayer<BowlLayer>(
+            [&](BowlLayer& l) { l.redirectFlour = redirectFlour; });
         frames(1);
         return *layer_;
     }
