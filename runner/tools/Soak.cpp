@@ -4,8 +4,8 @@
 //   ovf_soak [--rounds N] SCRIPT...
 //
 // Every script of a round starts on a fresh title screen, with its leading
-// `random` lines queued first, the counter's cycles reset and the random
-// sources seeded with 1, as `--seed 1 --scene MenuScene` starts it in a new process. Prints
+// `random` lines queued first (what an earlier script left queued is dropped),
+// the counter's cycles reset and the random sources seeded with 1, as `--seed 1 --scene MenuScene` starts it in a new process. Prints
 // one line a round (resident memory and the heap in use) and a summary of the
 // growth after the second round, when the caches have filled. Exits 1 when a
 // script does not run cleanly; memory is reported, never judged.
@@ -30,7 +30,8 @@
 #include "engine/Observer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -134,8 +135,12 @@ int main(int argc, char** argv) {
         s.leadingRandom = s.script.takeLeadingRandom();
         scripts.push_back(std::move(s));
     }
-    runner::Script settle;
+    // What the last script left going (a transition, a delayed scene change)
+    // plays out before the next title screen is put up.
+    runner::Script finish, step, settle;
     std::string error;
+    runner::Script::parse("wait 3\n", finish, error);
+    runner::Script::parse("frames 1\n", step, error);
     runner::Script::parse("frames 1\npixel 1 1\n", settle, error);
 
     FailureBuffer kept;
@@ -160,6 +165,7 @@ int main(int argc, char** argv) {
         };
         for (int round = 1; round <= rounds; ++round) {
             for (const Played& s : scripts) {
+                runner::ScriptRunner(trace, std::cerr, hooks).run(finish);
                 // Each script starts on a fresh title screen with its own numbers,
                 // and the counter's cycles as a new process has them: the scripts
                 // steer which customer walks in.
@@ -167,11 +173,13 @@ int main(int argc, char** argv) {
                 SelectionScene::poptagSelected = 0;
                 SelectionScene::_characterArr.reset();
                 SelectionScene::_dishesArr.reset();
+                session.host().dropQueuedRandom();
                 session.host().setSeed(1);
                 srand48(1);
-                eng::Director::getInstance().replaceScene(makeSceneByName("MenuScene"));
-                runner::ScriptRunner(trace, std::cerr, hooks).run(settle);
+                // Queued before the title screen is built, as the runner does.
                 if (!s.leadingRandom.empty()) session.host().queueRandom(s.leadingRandom);
+                eng::Director::getInstance().replaceScene(makeSceneByName("MenuScene"));
+                runner::ScriptRunner(trace, std::cerr, hooks).run(step);
                 runner::ScriptRunner runner(trace, std::cerr, hooks);
                 kept.failures.clear();
                 if (runner.run(s.script) != 0) {
@@ -183,6 +191,7 @@ int main(int argc, char** argv) {
             }
             // Measured on a settled title screen, the same moment every round,
             // with freed memory handed back so that the resident size means it.
+            runner::ScriptRunner(trace, std::cerr, hooks).run(finish);
             eng::Director::getInstance().replaceScene(makeSceneByName("MenuScene"));
             runner::ScriptRunner(trace, std::cerr, hooks).run(settle);
             runner::ScriptRunner(trace, std::cerr, hooks).run(settle);
