@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "PictureDecodes.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -68,8 +70,32 @@ Texture::~Texture() {
     releaseGpu();
 }
 
+namespace {
+
+std::map<std::string, int>& decodes() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+}  // namespace
+
+const std::map<std::string, int>& pictureDecodes() {
+    return decodes();
+}
+
+void resetPictureDecodes() {
+    decodes().clear();
+}
+
+void countPictureDecode(const std::string& name) {
+    ++decodes()[name];
+}
+
 std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
     ensureImageLoaders();
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(fullPath, ec);
+    countPictureDecode(ec ? fullPath : canonical.string());
     return fromSurface(IMG_Load(fullPath.c_str()), fullPath);
 }
 
@@ -80,6 +106,7 @@ std::shared_ptr<Texture> Texture::loadMemory(const void* data, size_t size,
         log("cannot load picture %s: no data", nameForLog.c_str());
         return nullptr;
     }
+    countPictureDecode(nameForLog);
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, nameForLog);
 }
