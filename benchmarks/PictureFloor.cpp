@@ -181,15 +181,7 @@ const PictureFloor::Source& PictureFloor::sourceFor(eng::Texture& texture) {
     }
     if (x1 >= 0) {
         s.used = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        if (texture.isRenderTarget()) {
-            s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, s.width, s.height);
-            SDL_UpdateTexture(s.texture, nullptr, copy.data(), s.width * 4);
-            SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
-            s.owned = true;
-        } else {
-            s.texture = texture.gpuTexture(renderer_);
-        }
+        s.texture = texture.gpuTexture(renderer_);
     }
     return sources_.emplace(&texture, s).first->second;
 }
@@ -250,8 +242,6 @@ PictureFloor::PictureFloor(SDL_Renderer* renderer, const std::vector<DrawRecorde
 }
 
 PictureFloor::~PictureFloor() {
-    for (auto& [texture, s] : sources_)
-        if (s.owned) SDL_DestroyTexture(s.texture);
     SDL_DestroyTexture(target_);
 }
 

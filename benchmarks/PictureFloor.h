@@ -48,7 +48,10 @@ private:
 class PictureFloor {
 public:
     // Builds the floor of a recorded frame on `renderer`. Canvas textures are
-    // read back now and drawn from a copy.
+    // read back now to find their filled part, and drawn as they are: a bare
+    // program that paints needs a target texture too (sampling one costs
+    // Mesa's llvmpipe more than sampling a static texture, so a static copy
+    // would be a floor no painting program can reach).
     PictureFloor(SDL_Renderer* renderer, const std::vector<DrawRecorder::Draw>& draws,
                  eng::Size design);
     ~PictureFloor();
@@ -69,7 +72,6 @@ public:
 private:
     struct Source {
         SDL_Texture* texture = nullptr;  // nullptr: the picture holds no pixels
-        bool owned = false;              // a copy of a canvas
         SDL_Rect used{};                 // texels that are not fully transparent
         int width = 0;
         int height = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,27 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
       pixels_(std::move(rgbaPremultiplied)) {
     // A short buffer would make the GPU upload read past it.
     pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
+    filled_ = filledBoxOf(pixels_.data(), width_, height_);
+}
+
+TexelBox Texture::filledBoxOf(const uint8_t* rgba, int width, int height) {
+    TexelBox box{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + size_t(y) * size_t(width) * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = row + size_t(x) * 4;
+            if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
+    }
+    return box.empty() ? TexelBox{} : box;
 }
 
 Texture::~Texture() {
