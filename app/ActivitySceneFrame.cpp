@@ -199,10 +199,14 @@ void ActivitySceneFrame::addHand() {
 
 void ActivitySceneFrame::startNextPulse() {
     // Runs while the button is hidden too, so it is mid-pulse when it appears.
-    nextButton_->runAction(act::repeatForever(
-        act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f), act::scaleTo(0.2f, 1.f),
-                 act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.f))));
+    nextButton_->runAction(buttonPulse());
     pulseRunning_ = true;
+}
+
+eng::ActionPtr ActivitySceneFrame::buttonPulse() {
+    return act::repeatForever(act::seq(act::delay(1.f), act::scaleTo(0.5f, 0.8f),
+                                       act::scaleTo(0.2f, 1.f), act::scaleTo(0.2f, 0.9f),
+                                       act::scaleTo(0.2f, 1.f)));
 }
 
 // --- input ------------------------------------------------------------------
@@ -213,6 +217,14 @@ bool ActivitySceneFrame::hits(const eng::Sprite& button, Vec2 p) {
 
 bool ActivitySceneFrame::hitsInPanel(const eng::Sprite& button, Vec2 p) const {
     return button.boundingBox().containsPoint(quitPanel_->convertToNodeSpace(p));
+}
+
+bool ActivitySceneFrame::isYesHit(Vec2 p) const {
+    return built_ && hitsInPanel(*yesButton_, p);
+}
+
+bool ActivitySceneFrame::isNoHit(Vec2 p) const {
+    return built_ && hitsInPanel(*noButton_, p);
 }
 
 bool ActivitySceneFrame::touchBegan(Vec2 p) {
@@ -287,14 +299,26 @@ bool ActivitySceneFrame::isDialogueOpen() const {
     return dimmer_ && dimmer_->isVisible() && quitPanel_->getScale() > 0.f;
 }
 
+bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
+    if (!quitPanel_ || quitPanel_->getScale() <= 0.f) return false;
+    return hitsInPanel(*yesButton_, p) || hitsInPanel(*noButton_, p);
+}
+
 // --- leaving ----------------------------------------------------------------
 
 void ActivitySceneFrame::goToNextScene() {
     // A second release in the same frame must not build a second next scene.
     if (!built_ || leaving_) return;
+    // Known before anything is touched: without a next scene the player stays
+    // in this one as it was, model and quit dialogue included.
+    if (!config_.nextScene) {
+        eng::log("no next scene to go to; staying");
+        return;
+    }
     leaving_ = true;
-    if (config_.detachDishModel) config_.detachDishModel();
+    // The next step's work may need the model in its place in this scene.
     if (config_.beforeNext) config_.beforeNext();
+    if (config_.detachDishModel) config_.detachDishModel();
     config_.nextChange.replaceWith(config_.nextScene);
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/SceneChange.h"
+#include "engine/Action.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/ParticleSystem.h"
@@ -54,10 +55,13 @@ struct ActivitySceneFrameConfig {
         bool visible = true;
     };
 
-    // Where the next button leads, and how.
+    // Where the next button leads, and how. A scene of another folder comes
+    // from findScene (app/SceneRegistry.h): a name missing from the table gives
+    // no factory, and the next button then leaves nothing.
     SceneFactory nextScene{};
     SceneChange nextChange = SceneChange::immediate();
-    // Runs just before the next scene replaces this one (ad placements).
+    // Runs just before the next scene replaces this one, while the dish model
+    // is still in this scene (the step's last work on the model, ad placements).
     std::function<void()> beforeNext{};
     // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
     SceneChange quitChange = SceneChange::slideInTop(1.f);
@@ -111,6 +115,12 @@ public:
     bool touchEnded(eng::Vec2 p);
     // Opens the quit dialogue (again, if it is open already).
     void keyBack();
+    // For scenes that run the dialogue's checks themselves: the point is on
+    // yes or no (in the panel's space; never while the panel is closed), and
+    // what no does (dimmer hidden, panel shut in 0.1 s).
+    bool isYesHit(eng::Vec2 p) const;
+    bool isNoHit(eng::Vec2 p) const;
+    void closeDialogue();
 
     // --- completion -------------------------------------------------------------
     // Star burst, one of the three completion sounds, next button revealed.
@@ -121,9 +131,14 @@ public:
     void revealNextButton();
     // int(r x 99) mod 3 picks sound 1, 2 or 3; r is expected in [0, 1).
     static const char* completionSoundFor(float r);
+    // The next button's pulse, forever; also for buttons of that kind that
+    // are not the frame's own (a dish model's done and next).
+    static eng::ActionPtr buttonPulse();
 
     // Leaves for the next scene as the next button does (scenes whose own
-    // control moves on). Runs once; later calls are ignored.
+    // control moves on): beforeNext, the dish model out, the next scene in.
+    // Runs once; later calls are ignored. Without a next scene it logs and
+    // leaves the scene as it was.
     void goToNextScene();
     // Leaves for the menu as yes in the quit dialogue does (scenes that run the
     // dialogue's checks themselves): takes the dish model out, sets the leave
@@ -147,6 +162,9 @@ public:
     // Set by yes: the scene is left to the menu, so its dish model goes too.
     bool leaveFlag() const { return leaveFlag_; }
     bool isDialogueOpen() const;
+    // The quit panel shows and its yes or no button lies under p: what the
+    // player sees there is that button, whatever lies beneath.
+    bool isOnQuitButton(eng::Vec2 p) const;
     bool isLeaving() const { return leaving_; }
 
     eng::Layer* layer() const { return layer_; }
@@ -171,7 +189,6 @@ private:
     void addHand();
     void startNextPulse();
     void openDialogue();
-    void closeDialogue();
     void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
     // The button's box contains p, the button is visible, and (for the panel's

@@ -62,7 +62,7 @@ bool DoughRollingScene::init() {
 ActivitySceneFrameConfig DoughRollingScene::frameConfig() const {
     ActivitySceneFrameConfig config;
     // Written by another part of the line; found by name once it is there.
-    config.nextScene = [] { return makeSceneByName("PizzaSauceScene"); };
+    config.nextScene = findScene("PizzaSauceScene");
     config.nextChange = SceneChange::fade(1.f);
     config.nextButtonMode = ActivitySceneFrameConfig::NextButtonMode::HiddenUntilCompletion;
     config.popInNextButton = true;

@@ -55,14 +55,7 @@ constexpr int kProgressFillZ = -1;
 constexpr Vec2 kBackButtonPosition{60.884857f, 900.f};
 constexpr int kBackButtonZ = 3;
 constexpr int kNextButtonZ = 4;
-constexpr SceneElement kCollectDialogue{
-    .picture = "fruitsminigame/collect ingredient_dialogue bg.png",
-    .position = {325.f, 534.08453f},
-    .z = 4,
-    .scale = 0.f};
-constexpr SceneElement kOkButton{.picture = "fruitsminigame/collect ingredient_ok button.png",
-                                 .position = {248.f, 20.281769f},
-                                 .z = 1};
+constexpr const char* kCollectDialoguePicture = "fruitsminigame/collect ingredient_dialogue bg.png";
 constexpr int kDialogueZ = 4;
 
 constexpr const char* kBurstTexture = "fruitsminigame/particle_texture.png";
@@ -74,9 +67,6 @@ constexpr int kStarBurstZ = 3;
 
 constexpr float kSpawnSeconds = 0.75f;
 constexpr float kSpawnAboveTop = 50.f;
-constexpr float kIntroDelay = 0.5f;
-constexpr float kDialoguePopSeconds = 0.3f;
-constexpr float kDialogueAwaySeconds = 0.2f;
 constexpr float kPanelCloseSeconds = 0.1f;
 constexpr float kBarFillSeconds = 0.2f;
 constexpr float kCompletePercent = 99.f;
@@ -135,7 +125,7 @@ bool FruitsMiniGame::init() {
 ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("PizzaToppingScene"); };
+    config.nextScene = findScene("PizzaToppingScene");
     config.nextChange = SceneChange::fade(1.f);
     config.beforeNext = [] { AdManager::getinstance()->ShowAddatPlacement(kAdPlacement); };
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
@@ -169,12 +159,12 @@ void FruitsMiniGame::addProgressBar() {
 }
 
 void FruitsMiniGame::addCollectDialogue() {
-    collectDialogue_ = addSceneElement(*this, kCollectDialogue);
-    okButton_ = addSceneElement(*collectDialogue_, kOkButton);
-    collectDialogue_->runAction(act::seq(act::delay(kIntroDelay),
-                                         act::callFunc([this] { PopupSound(); }),
-                                         act::scaleTo(kDialoguePopSeconds, 1.f)));
-    frame_.dimmer()->runAction(act::seq(act::delay(kIntroDelay), act::show()));
+    InstructionDialogueConfig intro;
+    intro.picture = kCollectDialoguePicture;
+    intro.z = kDialogueZ;
+    intro.dimmer = frame_.dimmer();
+    intro.onOk = [this] { StartMiniGame(); };
+    intro_.build(*this, std::move(intro));
 }
 
 void FruitsMiniGame::addCatchBurst() {
@@ -210,10 +200,6 @@ void FruitsMiniGame::arrangeFrame() {
 }
 
 // --- the steps ----------------------------------------------------------------------
-
-void FruitsMiniGame::PopupSound() {
-    audio().playEffect(ActivitySceneFrame::kDialogueSound);
-}
 
 void FruitsMiniGame::StartMiniGame() {
     frame_.backButton()->setVisible(true);
@@ -369,18 +355,13 @@ void FruitsMiniGame::CatchFruitAtSide(const std::shared_ptr<eng::Sprite>& item, 
 
 // --- touches ------------------------------------------------------------------------
 
-bool FruitsMiniGame::isOkButtonHit(Vec2 p) const {
-    return okButton_->boundingBox().containsPoint(collectDialogue_->convertToNodeSpace(p));
-}
-
 bool FruitsMiniGame::isInPanel(const eng::Sprite& button, Vec2 p) const {
     return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
 }
 
 bool FruitsMiniGame::isBackButtonHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) &&
-           collectDialogue_->getScale() <= 0.f;
+    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
 }
 
 bool FruitsMiniGame::isNextButtonHit(Vec2 p) const {
@@ -394,7 +375,7 @@ void FruitsMiniGame::onTouchBegan(const eng::Touch& touch) {
         frame_.nextButton()->setScale(kPressedScale);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
     }
-    if (isOkButtonHit(p)) OkButtonPressed();
+    intro_.touchBegan(p);  // OK starts the game
     for (const auto& button : {frame_.yesButton(), frame_.noButton()}) {
         if (isInPanel(*button, p)) {
             button->setScale(kPressedScale);
@@ -442,13 +423,6 @@ void FruitsMiniGame::onExit() {
     if (!frame_.leaveFlag() || !Pizza::exists()) return;
     eng::log("*** destroying pizza instance ****");
     Pizza::destroyView();
-}
-
-void FruitsMiniGame::OkButtonPressed() {
-    audio().playEffect(ActivitySceneFrame::kButtonSound);
-    collectDialogue_->runAction(act::scaleTo(kDialogueAwaySeconds, 0.f));
-    frame_.dimmer()->setVisible(false);
-    StartMiniGame();
 }
 
 void FruitsMiniGame::PauseMiniGame() {

@@ -14,6 +14,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/InstructionDialogue.h"
 
 class FruitsMiniGame : public eng::Layer {
 public:
@@ -47,7 +48,6 @@ public:
     // Quitting through the dialogue abandons the pizza too.
     void onExit() override;
 
-    void PopupSound();
     void StartMiniGame();
     // x in [0.1, 0.85) of the screen width from lrand48, 50 points above the top.
     eng::Vec2 GenerateRandomPoint();
@@ -68,8 +68,8 @@ public:
     eng::Sprite& catchPointLeft() const { return *catchPointLeft_; }
     eng::Sprite& progressBar() const { return *progressBar_; }
     eng::ProgressTimer& progressFill() const { return *progressFill_; }
-    eng::Sprite& collectDialogue() const { return *collectDialogue_; }
-    eng::Sprite& okButton() const { return *okButton_; }
+    eng::Sprite& collectDialogue() const { return *intro_.dialogue(); }
+    eng::Sprite& okButton() const { return *intro_.okButton(); }
     eng::ParticleSystem& catchBurst() const { return *catchBurst_; }
     const std::vector<std::shared_ptr<eng::Sprite>>& fallingItems() const { return fallingItems_; }
     // A catch point's place in the layer's space.
@@ -83,11 +83,9 @@ private:
     void addCatchBurst();
     void arrangeFrame();
 
-    bool isOkButtonHit(eng::Vec2 p) const;
     bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
     bool isBackButtonHit(eng::Vec2 p) const;
     bool isNextButtonHit(eng::Vec2 p) const;
-    void OkButtonPressed();
     void PauseMiniGame();
     void NoButtonReleased();
     void setItemsPaused(bool paused);
@@ -104,8 +102,7 @@ private:
     std::shared_ptr<eng::Sprite> catchPointLeft_;
     std::shared_ptr<eng::Sprite> progressBar_;
     std::shared_ptr<eng::ProgressTimer> progressFill_;
-    std::shared_ptr<eng::Sprite> collectDialogue_;
-    std::shared_ptr<eng::Sprite> okButton_;
+    InstructionDialogue intro_;
     std::shared_ptr<eng::ParticleSystem> catchBurst_;
     // Still falling and not caught, in spawn order; missed items stay here.
     std::vector<std::shared_ptr<eng::Sprite>> fallingItems_;

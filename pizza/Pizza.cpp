@@ -17,6 +17,7 @@ constexpr const char* kSaucePicture = "doughmakingscene/pizzasauce/pizza_tomato 
 constexpr const char* kCheesePicture = "doughmakingscene/pizzasauce/cheese_piece.png";
 constexpr const char* kBrushPicture = "common/brush2_16x16.png";
 constexpr const char* kBitePicture = "pizzacookingscene/bite_cake mark.png";
+constexpr float kBiteScale = 2.5f;
 constexpr const char* kCookedPicture = "pizzacookingscene/pizza dough_cooked overlay.png";
 constexpr const char* kPlaceSound = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kBiteSound = "sounds/birthday_cake bite.mp3";
@@ -164,11 +165,8 @@ void Pizza::build() {
     cookedOverlay->setOpacity(0);
     addChild(cookedOverlay, 2);
 
-    biteStamp = Sprite::create(kBitePicture);
-    biteStamp->setBlendFunc(BlendFunc::ERASER);
-    biteStamp->setScale(2.5f);
-    snapshotCanvas = screenCanvas(screenSize);
-    snapshotCanvas->setPosition(centre);
+    bites.setUp(kBitePicture, kBiteScale, screenSize);
+    for (const auto& canvas : {saucedCanvas, sauceCoverCanvas, toppingCanvas}) bites.add(canvas);
 
     AudioEngine::getInstance().preloadEffect(kButtonSound);
 }
@@ -284,24 +282,15 @@ void Pizza::CleanPizza() {
 }
 
 void Pizza::TakePizzaScreenshot() {
-    snapshotCanvas->begin();
-    snapshotCanvas->drawNode(*saucedCanvas);
-    snapshotCanvas->drawNode(*sauceCoverCanvas);
-    snapshotCanvas->drawNode(*toppingCanvas);
-    snapshotCanvas->end();
+    bites.takeSnapshot();
 }
 
 void Pizza::EatPizza(Vec2 point) {
-    biteStamp->setPosition(convertToNodeSpace(point));
-    for (Canvas* canvas : {sauceCoverCanvas.get(), toppingCanvas.get(), saucedCanvas.get()})
-        drawInto(*canvas, *biteStamp);
+    bites.bite(convertToNodeSpace(point));
     AudioEngine::getInstance().playEffect(kBiteSound);
 }
 
+// Each canvas is wiped and given the whole snapshot.
 void Pizza::ResetEatingPizza() {
-    wipeSprite->setBlendFunc(BlendFunc::ERASER);
-    for (Canvas* canvas : {saucedCanvas.get(), sauceCoverCanvas.get(), toppingCanvas.get()}) {
-        drawInto(*canvas, *wipeSprite);
-        drawInto(*canvas, *snapshotCanvas);
-    }
+    bites.restore(BiteCanvases::Restore::Cleared);
 }

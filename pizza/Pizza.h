@@ -11,6 +11,7 @@
 #include "engine/Canvas.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "kitchen/BiteCanvases.h"
 
 class Pizza : public eng::Layer {
 public:
@@ -54,7 +55,7 @@ public:
     eng::Canvas* getSaucedCanvas() const { return saucedCanvas.get(); }
     eng::Canvas* getSauceCoverCanvas() const { return sauceCoverCanvas.get(); }
     eng::Canvas* getToppingCanvas() const { return toppingCanvas.get(); }
-    eng::Canvas* getSnapshotCanvas() const { return snapshotCanvas.get(); }
+    eng::Canvas* getSnapshotCanvas() const { return bites.snapshot(); }
     const std::vector<std::shared_ptr<eng::Sprite>>& getPlacedToppings() const {
         return placedToppings;
     }
@@ -86,9 +87,9 @@ private:
     std::shared_ptr<eng::Sprite> pepperoniStamp;
     std::vector<std::shared_ptr<eng::Sprite>> placedToppings;
     std::vector<std::shared_ptr<eng::Sprite>> cheesePieces;
-    std::shared_ptr<eng::Sprite> biteStamp;
     std::shared_ptr<eng::Canvas> saucedCanvas;
-    std::shared_ptr<eng::Canvas> snapshotCanvas;
     std::shared_ptr<eng::Sprite> wipeSprite;
     std::shared_ptr<eng::Sprite> cookedOverlay;
+    // The three canvases as the customer bites them; the snapshot for redo.
+    BiteCanvases bites;
 };

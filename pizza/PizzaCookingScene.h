@@ -1,9 +1,8 @@
 #pragma once
-// Baking in the microwave. The pizza lies flattened on a tray on the table; the
-// tray is dragged into the oven (the door opens when it is picked up and closes
-// once it is inside), the oven runs for 5 s, shaking and blinking while the bar
-// fills and the pizza takes its baked look, then the bell rings: a tap opens
-// the door and the tray is dragged back to the table, which completes the scene.
+// Baking in the microwave (kitchen/Microwave). The pizza lies flattened on a
+// tray on the table; the tray is dragged into the oven, the oven runs for 5 s
+// while the pizza takes its baked look, then the bell rings: a tap opens the
+// door and the tray is dragged back to the table, which completes the scene.
 
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "kitchen/Microwave.h"
 
 class Pizza;
 
@@ -37,44 +37,24 @@ public:
 
     // --- read access for tests ---------------------------------------------------
     const ActivitySceneFrame& frame() const { return frame_; }
-    eng::Sprite* oven() const { return oven_.get(); }
-    eng::Sprite* closedDoor() const { return closedDoor_.get(); }
-    eng::Sprite* openDoor() const { return openDoor_.get(); }
-    eng::Sprite* ovenLight() const { return ovenLight_.get(); }
-    eng::Sprite* tray() const { return tray_.get(); }
-    eng::ParticleSystem* steam() const { return steam_.get(); }
-    eng::Vec2 homePoint() const { return homePoint_; }
-    eng::Vec2 ovenPoint() const { return ovenPoint_; }
-    bool isTrayMovable() const { return trayMovable_; }
-    bool isBaked() const { return baked_; }
+    eng::Sprite* oven() const { return &oven_.oven(); }
+    eng::Sprite* closedDoor() const { return &oven_.closedDoor(); }
+    eng::Sprite* openDoor() const { return &oven_.openDoor(); }
+    eng::Sprite* ovenLight() const { return &oven_.light(); }
+    eng::Sprite* tray() const { return &oven_.dish(); }
+    eng::ParticleSystem* steam() const { return &oven_.steam(); }
+    eng::Vec2 homePoint() const { return oven_.homePoint(); }
+    eng::Vec2 ovenPoint() const { return oven_.ovenPoint(); }
+    bool isTrayMovable() const { return oven_.isDishMovable(); }
+    bool isBaked() const { return oven_.isBaked(); }
 
 private:
+    Microwave::Config ovenConfig();
     ActivitySceneFrameConfig frameConfig();
-    void addOven();
-    void addTray();
-    void addSteam();
+    void addPizza();
     void detachPizza();
 
-    void OpenMicrowavedoor();
-    void PickUpTray();
-    void CarryTray(eng::Vec2 p);
-    void DropTray();
-    void PutTrayInOven();
-    void SettleTray();
-    void ReturnTrayToTable();
-    void restartSteam();
-
     ActivitySceneFrame frame_;
+    Microwave oven_;
     Pizza* pizza_ = nullptr;
-    std::shared_ptr<eng::Sprite> oven_;
-    std::shared_ptr<eng::Sprite> closedDoor_;
-    std::shared_ptr<eng::Sprite> openDoor_;
-    std::shared_ptr<eng::Sprite> ovenLight_;
-    std::shared_ptr<eng::Sprite> tray_;
-    std::shared_ptr<eng::ParticleSystem> steam_;
-
-    eng::Vec2 homePoint_;
-    eng::Vec2 ovenPoint_{320.f, 629.5773f};
-    bool trayMovable_ = true;
-    bool baked_ = false;
 };

@@ -6,12 +6,9 @@
 
 #include <memory>
 
-#include "app/ActivitySceneFrame.h"
-#include "app/SeatedCustomer.h"
 #include "engine/Layer.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "kitchen/EatingTable.h"
 
 class Pizza;
 
@@ -27,44 +24,24 @@ public:
     void onExit() override;
 
     // --- read access for tests ---------------------------------------------------
-    const ActivitySceneFrame& frame() const { return frame_; }
-    const SeatedCustomer& customer() const { return customer_; }
+    const EatingTable& table() const { return table_; }
+    const ActivitySceneFrame& frame() const { return table_.frame(); }
+    const SeatedCustomer& customer() const { return table_.customer(); }
     Pizza* pizza() const { return pizza_; }
-    eng::Sprite& doneButton() const { return *doneButton_; }
-    eng::Sprite& redoButton() const { return *redoButton_; }
-    eng::Sprite& greatJobDialogue() const { return *greatJobDialogue_; }
-    eng::Sprite& thanksButton() const { return *thanksButton_; }
-    eng::Sprite& tapHint() const { return *tapHint_; }
-    eng::Sprite& eatArea() const { return *eatArea_; }
-    eng::ParticleSystem& confetti() const { return *confetti_; }
-    bool isGreatJobOpen() const;
+    eng::Sprite& doneButton() const { return table_.doneButton(); }
+    eng::Sprite& redoButton() const { return table_.redoButton(); }
+    eng::Sprite& greatJobDialogue() const { return table_.greatJobDialogue(); }
+    eng::Sprite& thanksButton() const { return table_.thanksButton(); }
+    eng::Sprite& tapHint() const { return *table_.tapHint(); }
+    eng::Sprite& eatArea() const { return *table_.eatArea(); }
+    eng::ParticleSystem& confetti() const { return table_.confetti(); }
+    bool isGreatJobOpen() const { return table_.isGreatJobOpen(); }
 
 private:
-    ActivitySceneFrameConfig frameConfig();
-    void addTable();
+    EatingTableConfig tableConfig();
+    void addTray();
     void addPizza();
-    void addButtonsAndDialogue();
-    void addHintConfettiAndEatArea();
-    void removeFrameButtons();
-    void detachPizza();
 
-    bool isThanksHit(eng::Vec2 p) const;
-    void RedoPizza();
-    void EatPizzaAt(eng::Vec2 p);
-    void ShowGreatJobDialogue();
-    void ThanksPressed();
-
-    ActivitySceneFrame frame_;
-    SeatedCustomer customer_;
+    EatingTable table_;
     Pizza* pizza_ = nullptr;
-    std::shared_ptr<eng::Sprite> doneButton_;
-    std::shared_ptr<eng::Sprite> redoButton_;
-    std::shared_ptr<eng::Sprite> greatJobDialogue_;
-    std::shared_ptr<eng::Sprite> thanksButton_;
-    std::shared_ptr<eng::Sprite> tapHint_;
-    std::shared_ptr<eng::Sprite> eatArea_;
-    std::shared_ptr<eng::ParticleSystem> confetti_;
-
-    // Thanks was released: the counter is on its way.
-    bool isLeaving_ = false;
 };

@@ -70,7 +70,7 @@ bool PizzaSauceScene::init() {
 ActivitySceneFrameConfig PizzaSauceScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("FruitsMiniGame"); };
+    config.nextScene = findScene("FruitsMiniGame");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::VisibleFromStart;
     config.buttonsZ = 2;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
 #include "app/ActivitySceneFrame.h"
+#include "app/SceneRegistry.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
@@ -64,9 +66,11 @@ private:
 
 class ActivitySceneFrameTest : public shelltest::SceneTest {
 protected:
-    // Builds and runs the test scene; the next button leads to "NextTestScene".
-    FrameTestLayer& start(Config config = {}) {
-        if (!config.nextScene) {
+    // Builds and runs the test scene; unless told otherwise, the next button
+    // leads to "NextTestScene".
+    enum class Next { TestScene, AsConfigured };
+    FrameTestLayer& start(Config config = {}, Next next = Next::TestScene) {
+        if (!config.nextScene && next == Next::TestScene) {
             config.nextScene = [this] {
                 ++nextScenesBuilt;
                 return eng::Scene::create("NextTestScene");
@@ -152,6 +156,21 @@ TEST_F(ActivitySceneFrameTest, YesAndNoTakeNoHitsWhileTheDialogueIsClosed) {
     EXPECT_EQ(layer.frame.yesButton()->getScale(), 1.f);
     EXPECT_EQ(runningSceneName(), "FrameTestScene");
     EXPECT_FALSE(layer.frame.leaveFlag());
+}
+
+TEST_F(ActivitySceneFrameTest, YesAndNoHitsAreAskedInThePanelsSpaceOnlyWhileItIsOpen) {
+    FrameTestLayer& layer = start();
+    EXPECT_FALSE(layer.frame.isYesHit(yesAt(layer)));
+    EXPECT_FALSE(layer.frame.isNoHit(noAt(layer)));
+    back();
+    wait(0.25f);
+    EXPECT_TRUE(layer.frame.isYesHit(yesAt(layer)));
+    EXPECT_FALSE(layer.frame.isNoHit(yesAt(layer)));
+    EXPECT_TRUE(layer.frame.isNoHit(noAt(layer)));
+    layer.frame.closeDialogue();
+    EXPECT_FALSE(layer.frame.dimmer()->isVisible());
+    wait(0.15f);
+    EXPECT_FALSE(layer.frame.isYesHit(yesAt(layer)));
 }
 
 TEST_F(ActivitySceneFrameTest, NoClosesTheOpenDialogue) {
@@ -314,6 +333,44 @@ TEST_F(ActivitySceneFrameTest, NextDetachesTheDishModelKeepsItAndBuildsOneScene)
     EXPECT_EQ(detached, 1);
     EXPECT_EQ(adsAsked, 1);
     EXPECT_FALSE(layer.frame.leaveFlag());
+}
+
+TEST_F(ActivitySceneFrameTest, NextToASceneNotInTheTableLeavesTheSceneAsItWas) {
+    int detached = 0;
+    int adsAsked = 0;
+    Config config;
+    config.nextScene = findScene("NoSuchTestScene");
+    config.nextButtonMode = Mode::VisibleFromStart;
+    config.detachDishModel = [&] { ++detached; };
+    config.beforeNext = [&] { ++adsAsked; };
+    FrameTestLayer& layer = start(config, Next::AsConfigured);
+    tap(kNextAt);
+    wait(0.1f);
+    EXPECT_EQ(runningSceneName(), "FrameTestScene");
+    EXPECT_EQ(detached, 0);
+    EXPECT_EQ(adsAsked, 0);
+    EXPECT_FALSE(layer.frame.isLeaving());
+    // The quit dialogue still leaves, with the model.
+    back();
+    wait(0.25f);
+    tap(yesAt(layer));
+    EXPECT_EQ(detached, 1);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+}
+
+TEST_F(ActivitySceneFrameTest, TheNextStepsWorkRunsWhileTheModelIsStillInTheScene) {
+    std::vector<std::string> order;
+    Config config;
+    config.nextButtonMode = Mode::VisibleFromStart;
+    config.detachDishModel = [&] { order.push_back("detach"); };
+    config.beforeNext = [&] { order.push_back("work"); };
+    config.nextScene = [&] {
+        order.push_back("next scene");
+        return eng::Scene::create("NextTestScene");
+    };
+    start(config);
+    tap(kNextAt);
+    EXPECT_EQ(order, (std::vector<std::string>{"work", "detach", "next scene"}));
 }
 
 TEST_F(ActivitySceneFrameTest, NextTransitionIsTheConfiguredOne) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "PizzaLineEndTestKit.h"
 #include "app/SelectionScene.h"
@@ -108,6 +109,26 @@ protected:
     PizzaEatingScene* scene_ = nullptr;
     int savedCustomer_ = 1;
 };
+
+// The middle of where `button` of the open quit panel lies over the thanks
+// button of the open great job dialogue (the middle, since a pressed button
+// shrinks to 0.9 before it is released).
+std::optional<Vec2> quitButtonOverThanks(const PizzaEatingScene& s, const eng::Sprite& button) {
+    const eng::Rect box = button.boundingBox();
+    Vec2 sum{};
+    int count = 0;
+    for (float y = box.getMinY(); y <= box.getMaxY(); y += 2.f) {
+        for (float x = box.getMinX(); x <= box.getMaxX(); x += 2.f) {
+            const Vec2 p = s.frame().quitPanel()->convertToWorldSpace({x, y});
+            const Vec2 inDialogue = s.greatJobDialogue().convertToNodeSpace(p);
+            if (!s.thanksButton().boundingBox().containsPoint(inDialogue)) continue;
+            sum = sum + p;
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return sum * (1.f / float(count));
+}
 
 int largestDifference(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
     int worst = 0;
@@ -315,6 +336,36 @@ TEST_F(PizzaEatingSceneTest, ThePizzaIsDestroyedWhicheverWayTheSceneIsLeft) {
         EXPECT_EQ(calls_.count("log", "creating pizza here ***"), 1);
         EXPECT_EQ(fresh.getParent(), nullptr);
         EXPECT_FLOAT_EQ(fresh.getScaleX(), 1.f);
+        eng::Director::getInstance().reset();
+        Pizza::destroyView();
+    }
+}
+
+// With the great job dialogue open the back key opens the quit panel above it:
+// a button of the panel over the thanks button does what it shows.
+TEST_F(PizzaEatingSceneTest, AQuitButtonOverTheThanksButtonWins) {
+    struct Case {
+        const char* button;
+        const char* sceneAfter;
+    };
+    for (const Case c : {Case{"yes", "MenuScene"}, Case{"no", "PizzaEatingScene"}}) {
+        SCOPED_TRACE(c.button);
+        PizzaEatingScene& s = startScene();
+        openGreatJob();
+        back();
+        wait(0.3f);
+        const eng::Sprite& button =
+            std::string(c.button) == "yes" ? *s.frame().yesButton() : *s.frame().noButton();
+        const auto overlap = quitButtonOverThanks(s, button);
+        ASSERT_TRUE(overlap.has_value()) << "the buttons no longer overlap";
+        calls_.clear();
+        down(*overlap);
+        EXPECT_FLOAT_EQ(button.getScale(), 0.9f);
+        EXPECT_FLOAT_EQ(s.thanksButton().getScaleY(), 1.f);
+        up(*overlap);
+        wait(1.1f);
+        EXPECT_EQ(runningSceneName(), c.sceneAfter);
+        EXPECT_EQ(calls_.count("scene", "SelectionScene"), 0);
         eng::Director::getInstance().reset();
         Pizza::destroyView();
     }

@@ -1,6 +1,7 @@
 #include "engine/Platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "SdlRenderer.h"
 #include "engine/Director.h"
@@ -33,7 +34,30 @@ SdlRenderer* sdlRenderer() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// The GL driver's modules are unloaded when video shuts down, and what they
+// still hold then reads as leaks of unknown modules, hiding any leak of ours.
+// Kept loaded, their allocations stay reachable, so the leak check sees only
+// our own. A module this machine lacks is simply skipped.
+void keepGlDriverLoaded() {
+    static const bool done = [] {
+        for (const char* module :
+             {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libglapi.so.0",
+              "libgbm.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+            dlopen(module, RTLD_LAZY | RTLD_NODELETE);
+        }
+        return true;
+    }();
+    (void)done;
+}
+}  // namespace
+#endif
+
 std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
+#if defined(__SANITIZE_ADDRESS__)
+    keepGlDriverLoaded();
+#endif
     if (config.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("cannot start video: %s", SDL_GetError());

@@ -80,7 +80,16 @@ bool parseNode(const pugi::xml_node& node, PlistValue& out, std::string& error, 
             error = "<" + name + "> '" + text + "' is not a number";
             return false;
         }
-        out = name == "real" ? PlistValue::makeReal(v) : PlistValue::makeInteger((long long)v);
+        if (name == "real") {
+            out = PlistValue::makeReal(v);
+            return true;
+        }
+        // Converting a value outside long long's range is undefined; refuse it.
+        if (!(v >= -9.2e18 && v <= 9.2e18)) {
+            error = "<integer> '" + text + "' is out of range";
+            return false;
+        }
+        out = PlistValue::makeInteger((long long)v);
         return true;
     }
     if (name == "true" || name == "false") {
@@ -251,12 +260,12 @@ std::optional<PlistValue> parse(const std::string& xml, std::string* error) {
 std::optional<PlistValue> load(const std::string& fullPath) {
     std::vector<uint8_t> bytes;
     if (fullPath.empty() || !FileUtils::getInstance().readFile(fullPath, bytes)) {
-        log("cannot read property list '%s'", fullPath.c_str());
+        logOnce("cannot read property list '%s'", fullPath.c_str());
         return std::nullopt;
     }
     std::string error;
     auto value = parse(std::string(bytes.begin(), bytes.end()), &error);
-    if (!value) log("property list '%s' will not load: %s", fullPath.c_str(), error.c_str());
+    if (!value) logOnce("property list '%s' will not load: %s", fullPath.c_str(), error.c_str());
     return value;
 }
 

@@ -27,7 +27,10 @@ std::vector<uint8_t> makeWav(float seconds) {
     auto put = [&wav](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) wav.push_back(uint8_t(v >> (8 * i)));
     };
-    auto tag = [&wav](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    // Byte by byte: g++ 12 misreads a four-byte insert into an empty vector as an overflow.
+    auto tag = [&wav](const char* t) {
+        for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(t[i]));
+    };
     tag("RIFF");
     put(36 + samples * 2, 4);
     tag("WAVE");

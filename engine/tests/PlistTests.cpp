@@ -55,6 +55,8 @@ TEST(Plist, MalformedInputIsRefusedWithAReason) {
              "<plist><dict><key>a</key><real>abc</real></dict></plist>",  // not a number
              "<plist><dict><key>a</key><thing/></dict></plist>",          // unknown element
              "<plist><dict><key>a</key><string>x</string></dict>",        // cut short
+             "<plist><integer>8e86</integer></plist>",                    // beyond long long
+             "<plist><integer>nan</integer></plist>",
          }) {
         SCOPED_TRACE(text);
         std::string error;

@@ -287,6 +287,12 @@ void machine(Raster& r, const PictureLook& l) {
     p.outlinedRoundRect(W * 0.3f, H * 0.55f, W * 0.7f, H * 0.75f, W * 0.04f, l.fill, l.line);
     p.outlinedRoundRect(0, H * 0.72f, W, H, W * 0.06f, l.fill.darker(0.9f),
                         l.line);  // base with the donut
+    // A window in the top box: the milk, the juice and the fruit falling in
+    // are drawn behind the machine and show through it.
+    const float x0 = W * 0.26f, y0 = H * 0.02f, x1 = W * 0.74f, y1 = H * 0.44f;
+    p.roundRect(x0 - p.t, y0, x1 + p.t, y1 + p.t, W * 0.03f, l.line);
+    r.erase({x0, y0, x1, y1},
+            [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; });
 }
 
 void lever(Raster& r, const PictureLook& l) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -21,6 +22,24 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+namespace {
+
+// One folder for this test process, gone when it ends: other checkouts on this
+// machine run the same tests into the same temporary folder at the same time.
+const fs::path& processFolder() {
+    static const struct Folder {
+        fs::path path =
+            fs::path(::testing::TempDir()) / ("ovf-runner-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
+}
+
+}  // namespace
+
 ProgramRun runHeadless(const std::string& args, const std::string& script) {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -28,9 +47,7 @@ ProgramRun runHeadless(const std::string& args, const std::string& script) {
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') c = '_';
     ProgramRun run;
-    run.dir =
-        (fs::path(::testing::TempDir()) / ("ovf-runner-" + name + "-" + std::to_string(counter++)))
-            .string();
+    run.dir = (processFolder() / (name + "-" + std::to_string(counter++))).string();
     fs::remove_all(run.dir);
     fs::create_directories(run.dir);
     std::ofstream(run.dir + "/test.script", std::ios::binary) << script;

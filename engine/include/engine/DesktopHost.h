@@ -29,6 +29,8 @@ public:
     // The next random calls answer these values in order, then the generator
     // takes over again. Values are passed on as given (tests probe 1.0 too).
     void queueRandom(const std::vector<float>& values);
+    // Forgets the values queued and not yet asked for.
+    void dropQueuedRandom() { forced_.clear(); }
     // Where the printed lines go (std::cout by default); nullptr: nowhere.
     void setOutput(std::ostream* out) { out_ = out; }
     void setOpenLinks(bool open) { openLinks_ = open; }
