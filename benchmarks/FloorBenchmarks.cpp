@@ -37,7 +37,7 @@ SDL_BlendMode eraser() {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void BM_CanvasStrokeVsBareDraw(benchmark::State& state) {
+void BM_CanvasStrokeVsFloor(benchmark::State& state) {
     bench::gameSession();
     SDL_Renderer* sdl = bench::sdlRenderer();
     const int stamps = int(state.range(0));
@@ -95,13 +95,13 @@ void BM_CanvasStrokeVsBareDraw(benchmark::State& state) {
     SDL_DestroyTexture(target);
     state.SetItemsProcessed(state.iterations() * stamps);
 }
-BENCHMARK(BM_CanvasStrokeVsBareDraw)
+BENCHMARK(BM_CanvasStrokeVsFloor)
     ->Arg(200)
     ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-void BM_Particles2000VsBareDraw(benchmark::State& state) {
+void BM_Particles2000VsFloor(benchmark::State& state) {
     bench::gameSession();
     auto& director = eng::Director::getInstance();
     director.reset();
@@ -150,11 +150,11 @@ void BM_Particles2000VsBareDraw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
     director.reset();
 }
-BENCHMARK(BM_Particles2000VsBareDraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles2000VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // From nothing loaded to the title screen's first frame on the screen, against
 // decoding its pictures (SDL_image) and uploading them.
-void BM_StartupToTitleVsLoadingItsTextures(benchmark::State& state) {
+void BM_StartupToTitleVsFloor(benchmark::State& state) {
     bench::gameSession();
     auto& director = eng::Director::getInstance();
     SDL_Renderer* sdl = bench::sdlRenderer();
@@ -201,6 +201,6 @@ void BM_StartupToTitleVsLoadingItsTextures(benchmark::State& state) {
     state.counters["decoded_twice"] = double(decodedTwice);
     forget();
 }
-BENCHMARK(BM_StartupToTitleVsLoadingItsTextures)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTitleVsFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   ratio     frame_ms / floor_ms
 //   diff_px   pixels where the two pictures differ by more than 2 in a channel
 //             (the floor's honesty check: it should be 0)
+//   decoded_twice  pictures decoded more than once while the scene started
 // Every scene of the scene table is measured, at a fixed moment: after a short
 // script (a stroke for painting scenes, bites for eating), else after 2 s.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "BenchSession.h"
+#include "PictureDecodes.h"
 #include "PictureFloor.h"
 #include "PngFile.h"
 #include "Script.h"
@@ -27,6 +29,8 @@
 #include "engine/Director.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -41,6 +45,12 @@ const char* momentScript(const std::string& scene) {
          "wait 1\ndown-on \"doughmakingscene/pizzasauce/tomato sauce_spoon.png\"\n"
          "move 300 400\nmove 380 380\nmove 460 400\nmove 380 300\nmove 260 320\nup\nwait 1\n"},
         {"PizzaEatingScene", "wait 1\ntap 220 300\ntap 400 330\nwait 1\n"},
+        {"CakeEatingScene", "wait 1\ntap 450 300\ntap 200 250\nwait 1\n"},
+        {"DonutEatingScene", "wait 1\ntap 260 300\ntap 380 320\nwait 1\n"},
+        {"BurgerEatingScene", "wait 1\ntap 319 300\ntap 300 380\nwait 1\n"},
+        {"CakeIcingScene",
+         "wait 1\ndown-on \"cakebasemakingscene/cakeicingscene/cake_icing_tool.png\"\n"
+         "move 400 330\nrepeat 20\nmove-by 30 0\nmove-by -30 0\nend\nup\nwait 1\n"},
         {"PizzaToppingScene",
          "wait 1\ntap-on \"pizzatoppingscnee/pepperoni pot.png\"\ntap 250 450\ntap 330 560\n"
          "tap-on \"pizzatoppingscnee/mushroom pot.png\"\ntap 400 400\nwait 1\n"},
@@ -55,6 +65,10 @@ const char* momentScript(const std::string& scene) {
 bool reachMoment(const std::string& name, std::string& why) {
     auto& director = eng::Director::getInstance();
     director.reset();
+    // Each scene loads its pictures afresh, so decoded_twice covers it alone.
+    eng::TextureCache::getInstance().removeAll();
+    eng::SpriteFrameCache::getInstance().removeAll();
+    eng::resetPictureDecodes();
     srand48(1);
     auto scene = makeSceneByName(name);
     if (!scene) {
@@ -128,6 +142,9 @@ void sceneFrame(benchmark::State& state, const std::string& name) {
     for (auto _ : state) timer.turn(state, engineFrame, floorFrame);
     timer.report(state);
     state.counters["diff_px"] = double(diff);
+    int decodedTwice = 0;
+    for (const auto& [file, count] : eng::pictureDecodes()) decodedTwice += count > 1;
+    state.counters["decoded_twice"] = decodedTwice;
     state.counters["draws"] = double(floor.recordedDraws());
     state.counters["floor_draws"] = double(floor.drawsKept());
     director.reset();

@@ -73,6 +73,12 @@ bool allTransparent(const Vertex* v, int n) {
     return true;
 }
 
+bool allOpaque(const Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
+}
+
 TexelBox boundsOf(const SDL_Vertex* v, int n) {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < n; ++i) {
@@ -269,7 +275,11 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         }
     }
     setClip(clip ? &reach : nullptr);
-    const SDL_BlendMode mode = sdlBlend(blend);
+    // An opaque picture at full opacity replaces what it covers: blending it
+    // gives the same bytes at the cost of reading the target.
+    const bool replaces = texture && texture->isOpaque() && blend == BlendFunc::NORMAL &&
+                          allOpaque(vertices, vertexCount);
+    const SDL_BlendMode mode = replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     if (t) {
         SDL_SetTextureBlendMode(t, mode);
     } else {

@@ -5,6 +5,8 @@
 // expects the very same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +71,29 @@ protected:
         return px;
     }
 };
+
+TEST(FilledBox, IsTheBoxOfEveryTexelThatIsNotFullyTransparent) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> texels;  // (x, y) set to a faint colour
+        TexelBox box;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one texel", {{3, 4}}, {3, 4, 4, 5}},
+        {"corners", {{0, 0}, {9, 7}}, {0, 0, 10, 8}},
+        {"a diagonal", {{2, 1}, {3, 2}, {4, 3}, {5, 4}}, {2, 1, 6, 5}},
+        {"wider in the middle", {{4, 1}, {1, 3}, {8, 3}, {4, 6}}, {1, 1, 9, 7}},
+        {"the right edge only lower down", {{2, 0}, {9, 5}}, {2, 0, 10, 6}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px(10 * 8 * 4, 0);
+        for (auto [x, y] : c.texels) px[(size_t(y) * 10 + x) * 4 + 2] = 1;  // blue only
+        EXPECT_EQ(Texture::filledBoxOf(px.data(), 10, 8), c.box) << c.name;
+    }
+    std::vector<uint8_t> full(10 * 8 * 4, 255);
+    EXPECT_EQ(Texture::filledBoxOf(full.data(), 10, 8), (TexelBox{0, 0, 10, 8}));
+}
 
 TEST_F(UnseenWorkTest, QuadsCutToTheirFilledTexelsDrawTheSameBytes) {
     struct Case {
@@ -135,6 +160,49 @@ TEST_F(UnseenWorkTest, ZeroColourIsSkippedOnlyUnderBlendsItCannotChange) {
         std::vector<uint8_t> px;
         ASSERT_TRUE(canvas->readPixels(px));
         EXPECT_EQ(test::pixelAt(px, kW, 100, kH - 1 - 100), c.after) << c.name;
+    }
+}
+
+TEST_F(UnseenWorkTest, OpaquePicturesReplaceWhatTheyCoverAndEverythingElseStillBlends) {
+    struct Case {
+        const char* name;
+        uint8_t textureAlpha;  // of every texel (colour premultiplied: 200 * alpha)
+        uint8_t opacity;
+        BlendFunc blend;
+    };
+    const Case cases[] = {
+        {"opaque", 255, 255, BlendFunc::NORMAL},
+        {"opaque at half opacity", 255, 128, BlendFunc::NORMAL},
+        {"translucent picture", 128, 255, BlendFunc::NORMAL},
+        {"opaque, added", 255, 255, BlendFunc::ADDITIVE},
+    };
+    const Rgba under{51, 102, 153, 255};
+    for (const Case& c : cases) {
+        const auto v = uint8_t((200 * c.textureAlpha + 127) / 255);
+        std::vector<uint8_t> px;
+        for (int i = 0; i < 16 * 16; ++i) px.insert(px.end(), {v, v, v, c.textureAlpha});
+        auto texture = std::make_shared<Texture>(16, 16, std::move(px));
+        EXPECT_EQ(texture->isOpaque(), c.textureAlpha == 255) << c.name;
+        auto canvas = Canvas::create(kW, kH);
+        canvas->clear({0.2f, 0.4f, 0.6f, 1.f});
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendFunc(c.blend);
+        sprite->setPosition(100, 100);
+        canvas->drawNode(*sprite);
+        std::vector<uint8_t> out;
+        ASSERT_TRUE(canvas->readPixels(out));
+        // Premultiplied: the source scaled by opacity, over (or onto) the canvas.
+        const float o = c.opacity / 255.f;
+        const float srcA = c.textureAlpha / 255.f * o;
+        auto mix = [&](uint8_t dst) {
+            const float src = v * o;
+            const float keep = c.blend == BlendFunc::ADDITIVE ? 1.f : 1.f - srcA;
+            return uint8_t(std::min(255.f, std::round(src + dst * keep)));
+        };
+        const Rgba expected{mix(under.r), mix(under.g), mix(under.b), 255};
+        EXPECT_TRUE(test::near(test::pixelAt(out, kW, 100, kH - 1 - 100), expected, 2))
+            << c.name << ": " << test::pixelAt(out, kW, 100, kH - 1 - 100) << " not " << expected;
     }
 }
 

@@ -48,6 +48,9 @@ public:
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
 
+    // For renderers: every texel has alpha 255 (never for a render target).
+    bool isOpaque() const { return opaque_; }
+
     // For renderers: every texel outside this box is transparent (0, 0, 0, 0);
     // empty when all are. Pictures find it when made; a render target starts
     // empty and its renderer grows it with what is drawn into it.
@@ -90,6 +93,7 @@ private:
     std::string path_;
     TexelBox filled_;
     bool filledLoose_ = false;
+    bool opaque_ = false;
     unsigned lastChange_ = 0;
     SDL_Texture* gpu_ = nullptr;
     void* gpuOwner_ = nullptr;
