@@ -219,6 +219,14 @@ bool ActivitySceneFrame::hitsInPanel(const eng::Sprite& button, Vec2 p) const {
     return button.boundingBox().containsPoint(quitPanel_->convertToNodeSpace(p));
 }
 
+bool ActivitySceneFrame::isYesHit(Vec2 p) const {
+    return built_ && hitsInPanel(*yesButton_, p);
+}
+
+bool ActivitySceneFrame::isNoHit(Vec2 p) const {
+    return built_ && hitsInPanel(*noButton_, p);
+}
+
 bool ActivitySceneFrame::touchBegan(Vec2 p) {
     if (!built_) return false;
     bool taken = false;

@@ -115,6 +115,12 @@ public:
     bool touchEnded(eng::Vec2 p);
     // Opens the quit dialogue (again, if it is open already).
     void keyBack();
+    // For scenes that run the dialogue's checks themselves: the point is on
+    // yes or no (in the panel's space; never while the panel is closed), and
+    // what no does (dimmer hidden, panel shut in 0.1 s).
+    bool isYesHit(eng::Vec2 p) const;
+    bool isNoHit(eng::Vec2 p) const;
+    void closeDialogue();
 
     // --- completion -------------------------------------------------------------
     // Star burst, one of the three completion sounds, next button revealed.
@@ -183,7 +189,6 @@ private:
     void addHand();
     void startNextPulse();
     void openDialogue();
-    void closeDialogue();
     void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
     // The button's box contains p, the button is visible, and (for the panel's

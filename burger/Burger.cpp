@@ -105,12 +105,6 @@ std::shared_ptr<eng::ParticleSystem> stars(float startSpin, float endSpin) {
     return system;
 }
 
-void drawInto(eng::Canvas& canvas, eng::Node& node) {
-    canvas.begin();
-    canvas.drawNode(node);
-    canvas.end();
-}
-
 }  // namespace
 
 Burger* Burger::getInstance() {
@@ -132,6 +126,15 @@ void Burger::destroyView() {
 
 bool Burger::exists() {
     return instanceSlot() != nullptr;
+}
+
+std::shared_ptr<Burger> Burger::shared(Burger* burger) {
+    if (!burger) return nullptr;
+    return std::static_pointer_cast<Burger>(burger->sharedFromThis());
+}
+
+bool Burger::isCurrent(const Burger* burger) {
+    return burger && instanceSlot().get() == burger;
 }
 
 Burger::Burger() = default;
@@ -221,12 +224,9 @@ void Burger::addCanvases() {
     eatingCanvas_ = eng::Canvas::create(int(screen.width), int(screen.height));
     eatingCanvas_->setPosition(centre);
     addChild(eatingCanvas_, kCanvasZ);
-    // Kept out of the scene graph: only redo draws it.
-    snapshotCanvas_ = eng::Canvas::create(int(screen.width), int(screen.height));
-    snapshotCanvas_->setPosition(centre);
-    biteStamp_ = eng::Sprite::create(kBitePicture);
-    biteStamp_->setScale(kBiteScale);
-    biteStamp_->setBlendFunc(eng::BlendFunc::ERASER);
+    // The snapshot stays out of the scene graph: only redo draws it.
+    bites_.setUp(kBitePicture, kBiteScale, screen);
+    bites_.add(eatingCanvas_);
     tapToEat_ = addSceneElement(*this, kTapToEat);
 }
 
@@ -352,18 +352,16 @@ void Burger::takeScreenshot() {
     stars_->setVisible(false);
     sparkle_->setVisible(false);
     bunBottom_->setVisible(true);
-    snapshotCanvas_->clear();
-    drawInto(*snapshotCanvas_, *bunBottom_);
+    bites_.takeSnapshotOf(*bunBottom_);
     bunBottom_->setVisible(false);
-    drawInto(*eatingCanvas_, *snapshotCanvas_);
+    bites_.restore(BiteCanvases::Restore::Cleared);
     tapToEat_->setVisible(true);
     tapToEat_->stopAllActions();
     tapToEat_->runAction(act::repeatForever(act::seq(act::fadeIn(0.75f), act::fadeOut(0.75f))));
 }
 
 void Burger::bite(Vec2 local) {
-    biteStamp_->setPosition(local);
-    drawInto(*eatingCanvas_, *biteStamp_);
+    bites_.bite(local);
     tapToEat_->setVisible(false);
     audio().playEffect(kBiteSound);
 }
@@ -382,6 +380,5 @@ void Burger::Eatburger(Vec2 p, eng::Sprite* mouth) {
 
 void Burger::resetBurger() {
     // Cleared first: the snapshot drawn over itself would thicken soft edges.
-    eatingCanvas_->clear();
-    drawInto(*eatingCanvas_, *snapshotCanvas_);
+    bites_.restore(BiteCanvases::Restore::Cleared);
 }

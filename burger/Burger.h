@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "kitchen/BiteCanvases.h"
 
 class Burger : public eng::Layer {
 public:
@@ -26,6 +27,10 @@ public:
     // getInstance starts with a bare bun.
     static void destroyView();
     static bool exists();
+    // The model as a shared node, for scenes that keep a weak handle on it.
+    static std::shared_ptr<Burger> shared(Burger* burger);
+    // `burger` is the model of now (not null, not one destroyed since).
+    static bool isCurrent(const Burger* burger);
 
     Burger();
     ~Burger() override;
@@ -65,7 +70,7 @@ public:
     eng::Sprite& tapToEat() const { return *tapToEat_; }
     eng::ParticleSystem& completionStars() const { return *stars_; }
     eng::Canvas& eatingCanvas() const { return *eatingCanvas_; }
-    eng::Canvas& snapshotCanvas() const { return *snapshotCanvas_; }
+    eng::Canvas& snapshotCanvas() const { return *bites_.snapshot(); }
 
 private:
     bool init() override;
@@ -94,8 +99,8 @@ private:
     std::shared_ptr<eng::Sprite> nextButton_;
     std::shared_ptr<eng::Sprite> hand_;
     std::shared_ptr<eng::Canvas> eatingCanvas_;
-    std::shared_ptr<eng::Canvas> snapshotCanvas_;
-    std::shared_ptr<eng::Sprite> biteStamp_;
+    // The bite mark through the eating canvas, and the snapshot redo brings back.
+    BiteCanvases bites_;
     std::shared_ptr<eng::Sprite> tapToEat_;
 
     int stacked_ = 0;

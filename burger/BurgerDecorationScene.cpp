@@ -25,8 +25,9 @@ bool BurgerDecorationScene::init() {
     table->setPosition(eng::Director::getInstance().getWinSize().width / 2.f,
                        table->getContentSize().height / 2.f);
     addChild(table, kTableZ);
-    burger_ = Burger::getInstance();
-    addChild(burger_->sharedFromThis(), kBurgerZ);
+    Burger* burger = Burger::getInstance();
+    burger_ = Burger::shared(burger);
+    addChild(burger->sharedFromThis(), kBurgerZ);
     frame_.build(frameConfig());
     // The burger's own done and next buttons stand where the frame's next would.
     frame_.nextButton()->setVisible(false);
@@ -43,7 +44,7 @@ ActivitySceneFrameConfig BurgerDecorationScene::frameConfig() {
 }
 
 void BurgerDecorationScene::detachBurger() {
-    if (burger_) burger_->removeFromParent();
+    if (auto burger = burger_.lock()) burger->removeFromParent();
 }
 
 void BurgerDecorationScene::onTouchBegan(const eng::Touch& touch) {
@@ -66,7 +67,7 @@ void BurgerDecorationScene::onExit() {
     eng::Layer::onExit();
     if (!frame_.leaveFlag()) return;
     eng::log("*** destroying burger instance ****");
-    Burger::getInstance();
-    Burger::destroyView();
-    burger_ = nullptr;
+    // Ours only: one begun since for another scene stays.
+    if (Burger::isCurrent(burger_.lock().get())) Burger::destroyView();
+    burger_.reset();
 }

@@ -23,12 +23,13 @@ public:
     void onExit() override;
 
     const ActivitySceneFrame& frame() const { return frame_; }
-    Burger* burger() const { return burger_; }
+    Burger* burger() const { return burger_.lock().get(); }
 
 private:
     ActivitySceneFrameConfig frameConfig();
     void detachBurger();
 
     ActivitySceneFrame frame_;
-    Burger* burger_ = nullptr;
+    // Not ours to keep alive: the model is the process's, and may be gone.
+    std::weak_ptr<Burger> burger_;
 };

@@ -42,9 +42,10 @@ std::shared_ptr<eng::Scene> BurgerEatingScene::scene() {
 bool BurgerEatingScene::init() {
     if (!eng::Layer::init()) return false;
     table_.seat(*this, kTable);
-    burger_ = Burger::getInstance();
-    addChild(burger_->sharedFromThis(), kBurgerZ);
-    burger_->takeScreenshot();
+    Burger* burger = Burger::getInstance();
+    burger_ = Burger::shared(burger);
+    addChild(burger->sharedFromThis(), kBurgerZ);
+    burger->takeScreenshot();
     table_.build(tableConfig());
     return true;
 }
@@ -53,17 +54,18 @@ EatingTableConfig BurgerEatingScene::tableConfig() {
     EatingTableConfig config;
     // The burger chews the mouth and plays the bite itself, only where it is hit.
     config.dish.bite = [this](Vec2 p) {
-        if (burger_) burger_->Eatburger(p, table_.customer().mouth());
+        if (auto burger = burger_.lock()) burger->Eatburger(p, table_.customer().mouth());
     };
     config.dish.restore = [this] {
-        if (burger_) burger_->resetBurger();
+        if (auto burger = burger_.lock()) burger->resetBurger();
     };
     config.dish.detach = [this] {
-        if (burger_) burger_->removeFromParent();
+        if (auto burger = burger_.lock()) burger->removeFromParent();
     };
     config.dish.destroy = [this] {
-        Burger::destroyView();
-        burger_ = nullptr;
+        // Ours only: one begun since for another scene stays.
+        if (Burger::isCurrent(burger_.lock().get())) Burger::destroyView();
+        burger_.reset();
     };
     config.destroyingLog = "*** destroying burger instance ****";
     config.chewOnBite = false;

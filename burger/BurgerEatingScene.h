@@ -26,7 +26,7 @@ public:
     const EatingTable& table() const { return table_; }
     const ActivitySceneFrame& frame() const { return table_.frame(); }
     const SeatedCustomer& customer() const { return table_.customer(); }
-    Burger* burger() const { return burger_; }
+    Burger* burger() const { return burger_.lock().get(); }
     eng::Sprite& redoButton() const { return table_.redoButton(); }
     eng::Sprite& doneButton() const { return table_.doneButton(); }
     eng::Sprite& greatJobDialogue() const { return table_.greatJobDialogue(); }
@@ -38,5 +38,6 @@ private:
     EatingTableConfig tableConfig();
 
     EatingTable table_;
-    Burger* burger_ = nullptr;
+    // Not ours to keep alive: the model is the process's, and may be gone.
+    std::weak_ptr<Burger> burger_;
 };

@@ -415,10 +415,6 @@ void BurgerIngredientsScene::releaseEggBox(Vec2 p) {
 
 // --- touches ----------------------------------------------------------------------
 
-bool BurgerIngredientsScene::isInPanel(const eng::Sprite& button, Vec2 p) const {
-    return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
-}
-
 bool BurgerIngredientsScene::isBackHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
     return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
@@ -437,9 +433,11 @@ void BurgerIngredientsScene::onTouchBegan(const eng::Touch& touch) {
         audio().playEffect(ActivitySceneFrame::kButtonSound);
         leaveWithBasket();
     }
-    for (const auto& button : {frame_.yesButton(), frame_.noButton()}) {
-        if (!isInPanel(*button, p)) continue;
-        button->setScale(0.9f);
+    eng::Sprite* pressed = frame_.isYesHit(p)  ? frame_.yesButton().get()
+                           : frame_.isNoHit(p) ? frame_.noButton().get()
+                                               : nullptr;
+    if (pressed) {
+        pressed->setScale(0.9f);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
         return;
     }
@@ -453,15 +451,13 @@ void BurgerIngredientsScene::onTouchEnded(const eng::Touch& touch) {
         frame_.backButton()->setScale(1.f);
         frame_.keyBack();
     }
-    if (isInPanel(*frame_.yesButton(), p)) {
+    if (frame_.isYesHit(p)) {
         frame_.yesButton()->setScale(1.f);
         frame_.leaveToMenu();
     }
-    if (isInPanel(*frame_.noButton(), p)) {
+    if (frame_.isNoHit(p)) {
         frame_.noButton()->setScale(1.f);
-        frame_.dimmer()->setVisible(false);
-        frame_.quitPanel()->stopAllActions();
-        frame_.quitPanel()->runAction(act::scaleTo(0.1f, 0.f));
+        frame_.closeDialogue();
     }
     releaseEggBox(p);
 }

@@ -65,7 +65,6 @@ private:
     void addIntroDialogue();
     void arrangeFrame();
 
-    bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
     bool isBackHit(eng::Vec2 p) const;
     void tapShelves(eng::Vec2 p);
     void tapItem(int tag, eng::Sprite& item);

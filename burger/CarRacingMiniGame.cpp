@@ -310,10 +310,6 @@ void CarRacingMiniGame::MiniGameCompleted() {
 
 // --- touches ----------------------------------------------------------------------
 
-bool CarRacingMiniGame::isInPanel(const eng::Sprite& button, Vec2 p) const {
-    return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
-}
-
 bool CarRacingMiniGame::isBackHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
     return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
@@ -323,9 +319,9 @@ void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     if (intro_.touchBegan(p)) return;  // OK: the race starts
     eng::Sprite* pressed = nullptr;
-    if (isInPanel(*frame_.yesButton(), p))
+    if (frame_.isYesHit(p))
         pressed = frame_.yesButton().get();
-    else if (isInPanel(*frame_.noButton(), p))
+    else if (frame_.isNoHit(p))
         pressed = frame_.noButton().get();
     else if (isBackHit(p))
         pressed = frame_.backButton().get();
@@ -339,15 +335,13 @@ void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {
 
 void CarRacingMiniGame::onTouchEnded(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isInPanel(*frame_.yesButton(), p)) {
+    if (frame_.isYesHit(p)) {
         frame_.yesButton()->setScale(1.f);
         frame_.leaveToMenu();
     }
-    if (isInPanel(*frame_.noButton(), p)) {
+    if (frame_.isNoHit(p)) {
         frame_.noButton()->setScale(1.f);
-        frame_.dimmer()->setVisible(false);
-        frame_.quitPanel()->stopAllActions();
-        frame_.quitPanel()->runAction(act::scaleTo(0.1f, 0.f));
+        frame_.closeDialogue();
         if (raceBarFill_->getPercentage() < kCompletePercent) resumeRace();
     }
     if (isBackHit(p)) {

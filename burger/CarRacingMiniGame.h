@@ -67,7 +67,6 @@ private:
     void addIntroDialogue();
     void arrangeFrame();
 
-    bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
     bool isBackHit(eng::Vec2 p) const;
     void pauseRace();
     void resumeRace();

@@ -118,11 +118,9 @@ void Cake::CreateCake() {
     icingBrush->setScale(kBrushScale);
     icingBrush->setBlendFunc(BlendFunc::ERASER);
 
-    biteStamp = Sprite::create(kBitePicture);
-    biteStamp->setScale(kBiteScale);
-    biteStamp->setBlendFunc(BlendFunc::ERASER);
-
-    snapshotCanvas = screenCanvas(screenSize);
+    bites.setUp(kBitePicture, kBiteScale, screenSize);
+    bites.add(icingCanvas);
+    bites.add(baseCanvas);
 
     toppingSprite = Sprite::create(kToppingPicture);
     toppingSprite->setPosition(kToppingPosition);
@@ -157,28 +155,15 @@ void Cake::ShowCakeTopping() {
 }
 
 void Cake::EatPizza(Vec2 point) {
-    biteStamp->setPosition(convertToNodeSpace(point));
-    drawInto(*icingCanvas, *biteStamp);
-    drawInto(*baseCanvas, *biteStamp);
+    bites.bite(convertToNodeSpace(point));
 }
 
 void Cake::takeScreenshot() {
-    snapshotCanvas->clear();
-    snapshotCanvas->begin();
-    snapshotCanvas->drawNode(*icingCanvas);
-    snapshotCanvas->drawNode(*baseCanvas);
-    snapshotCanvas->end();
-    // Redo puts each canvas back as it was: the composed picture drawn back
-    // over them would count the bare cake's soft outline twice.
-    icingCanvas->readPixels(icingAtSnapshot);
-    baseCanvas->readPixels(baseAtSnapshot);
+    // Each canvas is kept as well: redo puts them back exactly, where the
+    // composed picture drawn over both would count the soft outline twice.
+    bites.takeSnapshot(true);
 }
 
 void Cake::resetCake() {
-    if (icingAtSnapshot.empty() || baseAtSnapshot.empty()) {
-        eng::log("Cake: redo before a snapshot; the cake stays as it is");
-        return;
-    }
-    icingCanvas->writePixels(icingAtSnapshot);
-    baseCanvas->writePixels(baseAtSnapshot);
+    bites.restore(BiteCanvases::Restore::AsTaken);
 }

@@ -6,13 +6,12 @@
 // through; the topping is baked into the icing canvas; bites erase both; a
 // snapshot lets the eating scene start over.
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "kitchen/BiteCanvases.h"
 
 class Cake : public eng::Layer {
 public:
@@ -47,7 +46,7 @@ public:
     // Read access for scenes and tests.
     eng::Canvas* getIcingCanvas() const { return icingCanvas.get(); }
     eng::Canvas* getBaseCanvas() const { return baseCanvas.get(); }
-    eng::Canvas* getSnapshotCanvas() const { return snapshotCanvas.get(); }
+    eng::Canvas* getSnapshotCanvas() const { return bites.snapshot(); }
     eng::Sprite* getToppingSprite() const { return toppingSprite.get(); }
     eng::Sprite* getBaseSprite() const { return baseSprite.get(); }
     int getFlavour() const { return flavour; }
@@ -63,9 +62,7 @@ private:
     std::shared_ptr<eng::Canvas> baseCanvas;
     std::shared_ptr<eng::Sprite> baseSprite;
     std::shared_ptr<eng::Sprite> icingBrush;
-    std::shared_ptr<eng::Sprite> biteStamp;
-    std::shared_ptr<eng::Canvas> snapshotCanvas;
-    std::vector<uint8_t> icingAtSnapshot;
-    std::vector<uint8_t> baseAtSnapshot;
+    // The bite stamp and the snapshot canvas, through both canvases.
+    BiteCanvases bites;
     std::shared_ptr<eng::Sprite> toppingSprite;
 };

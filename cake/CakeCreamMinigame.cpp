@@ -164,7 +164,7 @@ bool CakeCreamMinigame::init() {
 ActivitySceneFrameConfig CakeCreamMinigame::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("CakeiceMakingScene"); };
+    config.nextScene = findScene("CakeiceMakingScene");
     config.nextChange = SceneChange::fade(0.5f);
     config.beforeNext = [] { AdManager::getinstance()->ShowAddatPlacement(kAdPlacement); };
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;

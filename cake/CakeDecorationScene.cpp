@@ -89,7 +89,7 @@ bool CakeDecorationScene::init() {
 ActivitySceneFrameConfig CakeDecorationScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("CakeEatingScene"); };
+    config.nextScene = findScene("CakeEatingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 2;

@@ -67,7 +67,7 @@ bool CakeIcingScene::init() {
 ActivitySceneFrameConfig CakeIcingScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("CakeDecorationScene"); };
+    config.nextScene = findScene("CakeDecorationScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::ShownAfterOneSecond;
     config.buttonsZ = 0;

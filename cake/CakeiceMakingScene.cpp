@@ -174,7 +174,7 @@ bool CakeiceMakingScene::init() {
 ActivitySceneFrameConfig CakeiceMakingScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("CakeIcingScene"); };
+    config.nextScene = findScene("CakeIcingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 2;

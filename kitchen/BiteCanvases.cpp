@@ -24,17 +24,27 @@ void BiteCanvases::bite(eng::Vec2 point) {
     }
 }
 
-void BiteCanvases::takeSnapshot() {
+void BiteCanvases::takeSnapshot(bool keepEachCanvas) {
     if (!snapshot_) return;
     // A snapshot is of now: nothing of an earlier one shows through.
     snapshot_->clear();
     snapshot_->begin();
     for (const auto& canvas : canvases_) snapshot_->drawNode(*canvas);
     snapshot_->end();
+    pixelsAtSnapshot_.clear();
+    if (!keepEachCanvas) return;
+    for (const auto& canvas : canvases_) {
+        pixelsAtSnapshot_.emplace_back();
+        if (!canvas->readPixels(pixelsAtSnapshot_.back())) {
+            pixelsAtSnapshot_.clear();
+            return;
+        }
+    }
 }
 
 void BiteCanvases::takeSnapshotOf(eng::Node& node) {
     if (!snapshot_) return;
+    pixelsAtSnapshot_.clear();
     snapshot_->clear();
     snapshot_->begin();
     snapshot_->drawNode(node);
@@ -43,8 +53,13 @@ void BiteCanvases::takeSnapshotOf(eng::Node& node) {
 
 void BiteCanvases::restore(Restore how) {
     if (!snapshot_) return;
+    if (how == Restore::AsTaken && pixelsAtSnapshot_.size() == canvases_.size()) {
+        for (size_t i = 0; i < canvases_.size(); ++i)
+            canvases_[i]->writePixels(pixelsAtSnapshot_[i]);
+        return;
+    }
     for (const auto& canvas : canvases_) {
-        if (how == Restore::Cleared) canvas->clear();
+        if (how != Restore::OverBites) canvas->clear();
         canvas->begin();
         canvas->drawNode(*snapshot_);
         canvas->end();

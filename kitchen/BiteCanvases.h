@@ -16,6 +16,7 @@
 // A dish drawn into a canvas only at the table (the burger) snapshots its node
 // instead: bites_.takeSnapshotOf(*bunBottom), then restore into its canvas.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
         OverBites,
         // Each canvas cleared first, so each holds exactly the snapshot.
         Cleared,
+        // Each canvas back to the pixels it held itself when the snapshot was
+        // taken with keepEachCanvas: stacked canvases that each hold the whole
+        // composition would count its soft edges twice. Without them, Cleared.
+        AsTaken,
     };
 
     // The bite mark at `biteScale`, made an eraser, and a snapshot canvas of
@@ -42,8 +47,9 @@ public:
     // A bite-shaped hole through every canvas, at a point of the canvases'
     // parent (the model layer's own coordinates).
     void bite(eng::Vec2 point);
-    // The canvases, bottom to top, composed into the snapshot.
-    void takeSnapshot();
+    // The canvases, bottom to top, composed into the snapshot; with
+    // `keepEachCanvas` also each canvas's own pixels, for Restore::AsTaken.
+    void takeSnapshot(bool keepEachCanvas = false);
     // The node (with its children) drawn into the snapshot instead.
     void takeSnapshotOf(eng::Node& node);
     // The snapshot drawn back into every canvas.
@@ -57,4 +63,6 @@ private:
     std::vector<std::shared_ptr<eng::Canvas>> canvases_;
     std::shared_ptr<eng::Sprite> biteMark_;
     std::shared_ptr<eng::Canvas> snapshot_;
+    // Per canvas, in canvases_ order; empty unless kept.
+    std::vector<std::vector<uint8_t>> pixelsAtSnapshot_;
 };

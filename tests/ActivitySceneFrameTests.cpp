@@ -158,6 +158,21 @@ TEST_F(ActivitySceneFrameTest, YesAndNoTakeNoHitsWhileTheDialogueIsClosed) {
     EXPECT_FALSE(layer.frame.leaveFlag());
 }
 
+TEST_F(ActivitySceneFrameTest, YesAndNoHitsAreAskedInThePanelsSpaceOnlyWhileItIsOpen) {
+    FrameTestLayer& layer = start();
+    EXPECT_FALSE(layer.frame.isYesHit(yesAt(layer)));
+    EXPECT_FALSE(layer.frame.isNoHit(noAt(layer)));
+    back();
+    wait(0.25f);
+    EXPECT_TRUE(layer.frame.isYesHit(yesAt(layer)));
+    EXPECT_FALSE(layer.frame.isNoHit(yesAt(layer)));
+    EXPECT_TRUE(layer.frame.isNoHit(noAt(layer)));
+    layer.frame.closeDialogue();
+    EXPECT_FALSE(layer.frame.dimmer()->isVisible());
+    wait(0.15f);
+    EXPECT_FALSE(layer.frame.isYesHit(yesAt(layer)));
+}
+
 TEST_F(ActivitySceneFrameTest, NoClosesTheOpenDialogue) {
     FrameTestLayer& layer = start();
     back();

@@ -70,4 +70,26 @@ TEST_F(BiteCanvasesTest, ASnapshotOfANodeRestoresIntoAnEmptyCanvasAndIsOfNow) {
     EXPECT_EQ(canvasPixel(*eating, kAt).a, 0);
 }
 
+TEST_F(BiteCanvasesTest, AsTakenPutsEachCanvasBackToItsOwnPixels) {
+    BiteCanvases bites;
+    bites.setUp(kBiteMark, 2.5f, kScreen);
+    // A see-through top over an opaque bottom: the composition is neither.
+    auto bottom = filled(kRed), top = filled({0.f, 0.f, 0.5f, 0.5f});
+    bites.add(bottom);
+    bites.add(top);
+    bites.takeSnapshot(true);
+    const Rgba bottomBefore = canvasPixel(*bottom, kAt), topBefore = canvasPixel(*top, kAt);
+    bites.bite(kAt);
+    bites.restore(BiteCanvases::Restore::AsTaken);
+    EXPECT_EQ(canvasPixel(*bottom, kAt), bottomBefore);
+    EXPECT_EQ(canvasPixel(*top, kAt), topBefore);
+
+    // Without kept pixels it restores as Cleared: both hold the composition.
+    bites.takeSnapshot();
+    bites.bite(kAt);
+    bites.restore(BiteCanvases::Restore::AsTaken);
+    EXPECT_EQ(canvasPixel(*top, kAt), canvasPixel(*bites.snapshot(), kAt));
+    EXPECT_EQ(canvasPixel(*bottom, kAt), canvasPixel(*bites.snapshot(), kAt));
+}
+
 }  // namespace

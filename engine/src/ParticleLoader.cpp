@@ -52,7 +52,7 @@ std::shared_ptr<Texture> textureFromFile(const std::string& name, const std::str
 std::shared_ptr<Texture> textureFromData(const std::string& base64, const std::string& name) {
     std::vector<uint8_t> packed;
     if (!decodeBase64(base64, packed) || packed.empty()) {
-        log("particle texture data of '%s' is not base64", name.c_str());
+        logOnce("particle texture data of '%s' is not base64", name.c_str());
         return nullptr;
     }
     std::vector<uint8_t> picture;
@@ -62,7 +62,7 @@ std::shared_ptr<Texture> textureFromData(const std::string& base64, const std::s
         if (packed.size() >= 4 && std::memcmp(packed.data(), kPngSignature, 4) == 0) {
             picture = std::move(packed);
         } else {
-            log("particle texture data of '%s' will not unpack", name.c_str());
+            logOnce("particle texture data of '%s' will not unpack", name.c_str());
             return nullptr;
         }
     }
@@ -75,7 +75,7 @@ uint32_t readBlendFactor(const PlistValue& d, const char* key, uint32_t fallback
     const bool inRange = v == double(GL_ZERO_) || v == double(GL_ONE_) ||
                          (v >= double(GL_SRC_COLOR_) && v <= double(GL_ONE_MINUS_DST_COLOR_));
     if (inRange && v == std::floor(v)) return uint32_t(v);
-    log("particle description: %s %g is not a blend factor, using %u", key, v, fallback);
+    logOnce("particle description: %s %g is not a blend factor, using %u", key, v, fallback);
     return fallback;
 }
 
@@ -94,12 +94,12 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& descri
     auto system = createEmpty();
     const std::string full = FileUtils::getInstance().fullPathFor(descriptionPath);
     if (full.empty()) {
-        log("particle description '%s' not found", descriptionPath.c_str());
+        logOnce("particle description '%s' not found", descriptionPath.c_str());
         return system;
     }
     auto description = plist::load(full);
     if (!description || !description->isDict()) {
-        if (description) log("particle description '%s' is not a dictionary", full.c_str());
+        if (description) logOnce("particle description '%s' is not a dictionary", full.c_str());
         return system;
     }
     system->applyDescription(*description, folderOf(full), descriptionPath);
@@ -115,8 +115,8 @@ bool ParticleSystem::applyDescription(const PlistValue& d, const std::string& fo
     constexpr float kMostParticles = 10000.f;
     const float wanted = num("maxParticles", 0.f);
     if (wanted > kMostParticles) {
-        log("particle description '%s': %g particles is too many, using %g", nameForLog.c_str(),
-            wanted, kMostParticles);
+        logOnce("particle description '%s': %g particles is too many, using %g", nameForLog.c_str(),
+                wanted, kMostParticles);
     }
     setTotalParticles(int(std::clamp(std::isnan(wanted) ? 0.f : wanted, 0.f, kMostParticles)));
     duration_ = num("duration", kDurationInfinite);
@@ -174,8 +174,8 @@ bool ParticleSystem::applyDescription(const PlistValue& d, const std::string& fo
                               textureName.empty() ? nameForLog : textureName);
     }
     if (!tex) {
-        log("particle description '%s': texture '%s' not found, using a soft dot",
-            nameForLog.c_str(), textureName.c_str());
+        logOnce("particle description '%s': texture '%s' not found, using a soft dot",
+                nameForLog.c_str(), textureName.c_str());
         texture_ = softDotTexture();
     } else {
         texture_ = std::move(tex);

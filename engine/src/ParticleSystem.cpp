@@ -110,11 +110,9 @@ void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void ParticleSystem::setTexture(const std::string& picture) {
+    // The cache has named the file already, the first time it failed.
     auto tex = TextureCache::getInstance().addImage(picture);
-    if (!tex) {
-        log("particle system: texture '%s' not found, keeping the current one", picture.c_str());
-        return;
-    }
+    if (!tex) return;
     texture_ = std::move(tex);
 }
 

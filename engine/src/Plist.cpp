@@ -260,12 +260,12 @@ std::optional<PlistValue> parse(const std::string& xml, std::string* error) {
 std::optional<PlistValue> load(const std::string& fullPath) {
     std::vector<uint8_t> bytes;
     if (fullPath.empty() || !FileUtils::getInstance().readFile(fullPath, bytes)) {
-        log("cannot read property list '%s'", fullPath.c_str());
+        logOnce("cannot read property list '%s'", fullPath.c_str());
         return std::nullopt;
     }
     std::string error;
     auto value = parse(std::string(bytes.begin(), bytes.end()), &error);
-    if (!value) log("property list '%s' will not load: %s", fullPath.c_str(), error.c_str());
+    if (!value) logOnce("property list '%s' will not load: %s", fullPath.c_str(), error.c_str());
     return value;
 }
 

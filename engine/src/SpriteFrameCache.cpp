@@ -54,20 +54,20 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     const std::string full = FileUtils::getInstance().fullPathFor(plistPath);
     if (full.empty()) {
-        log("missing sprite sheet %s", plistPath.c_str());
+        logOnce("missing sprite sheet %s", plistPath.c_str());
         return false;
     }
     const std::optional<PlistValue> root = plist::load(full);
     if (!root || !root->isDict()) return false;
     const PlistValue* frames = root->find("frames");
     if (!frames || !frames->isDict()) {
-        log("sprite sheet %s has no frames", plistPath.c_str());
+        logOnce("sprite sheet %s has no frames", plistPath.c_str());
         return false;
     }
     const PlistValue* meta = root->find("metadata");
     const int format = meta ? int(meta->number("format", 2)) : 2;
     if (format != 2 && format != 3) {
-        log("sprite sheet %s: format %d is not supported (2 or 3)", plistPath.c_str(), format);
+        logOnce("sprite sheet %s: format %d is not supported (2 or 3)", plistPath.c_str(), format);
         return false;
     }
     const FrameKeys& keys = format == 3 ? kFormat3 : kFormat2;
@@ -79,7 +79,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     for (const auto& [name, value] : frames->dict()) {
         auto f = std::make_shared<SpriteFrame>();
         if (!value.isDict() || !readFrame(value, keys, *f)) {
-            log("sprite sheet %s: frame %s is malformed", plistPath.c_str(), name.c_str());
+            logOnce("sprite sheet %s: frame %s is malformed", plistPath.c_str(), name.c_str());
             continue;
         }
         f->texture = texture;
@@ -101,7 +101,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 std::shared_ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = frames_.find(name);
     if (it != frames_.end()) return it->second;
-    log("unknown sprite frame %s", name.c_str());
+    logOnce("unknown sprite frame %s", name.c_str());
     return nullptr;
 }
 

@@ -28,13 +28,13 @@ void ensureImageLoaders() {
 
 std::shared_ptr<Texture> fromSurface(SDL_Surface* loaded, const std::string& name) {
     if (!loaded) {
-        log("cannot load picture %s: %s", name.c_str(), IMG_GetError());
+        logOnce("cannot load picture %s: %s", name.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
+        logOnce("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
     const int w = rgba->w, h = rgba->h;
@@ -54,6 +54,25 @@ std::shared_ptr<Texture> fromSurface(SDL_Surface* loaded, const std::string& nam
     return tex;
 }
 
+// libjpeg fills in the rows that a file cut short leaves out (grey) and
+// SDL_image passes on no warning, so a half picture would load as if whole.
+// Scan data never holds an FF D9 (a data FF is followed by 00): a whole file
+// has its end-of-image marker after the start of its last scan.
+bool isCutShortJpeg(const uint8_t* data, size_t size) {
+    if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+    size_t lastScan = 0;
+    for (size_t i = size - 1; i > 0; --i) {
+        if (data[i - 1] == 0xFF && data[i] == 0xDA) {
+            lastScan = i;
+            break;
+        }
+    }
+    if (lastScan == 0) return false;  // no scan at all: the decoder refuses it itself
+    for (size_t i = lastScan + 1; i + 1 < size; ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xD9) return false;
+    return true;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
@@ -69,19 +88,37 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
-    ensureImageLoaders();
-    return fromSurface(IMG_Load(fullPath.c_str()), fullPath);
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::getInstance().readFile(fullPath, bytes)) {
+        logOnce("cannot load picture %s: the file cannot be read", fullPath.c_str());
+        return nullptr;
+    }
+    // The ending tells the decoder what to expect, as IMG_Load does.
+    const size_t dot = fullPath.find_last_of('.');
+    const std::string type = dot == std::string::npos ? std::string() : fullPath.substr(dot + 1);
+    return decode(bytes.data(), bytes.size(), type, fullPath);
 }
 
 std::shared_ptr<Texture> Texture::loadMemory(const void* data, size_t size,
                                              const std::string& nameForLog) {
+    return decode(data, size, std::string(), nameForLog);
+}
+
+std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const std::string& type,
+                                         const std::string& nameForLog) {
     ensureImageLoaders();
     if (!data || size == 0) {
-        log("cannot load picture %s: no data", nameForLog.c_str());
+        logOnce("cannot load picture %s: no data", nameForLog.c_str());
+        return nullptr;
+    }
+    if (isCutShortJpeg(static_cast<const uint8_t*>(data), size)) {
+        logOnce("cannot load picture %s: the JPEG data ends early", nameForLog.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, nameForLog);
+    if (!rw) return fromSurface(nullptr, nameForLog);
+    return fromSurface(type.empty() ? IMG_Load_RW(rw, 1) : IMG_LoadTyped_RW(rw, 1, type.c_str()),
+                       nameForLog);
 }
 
 std::shared_ptr<Texture> Texture::createRenderTarget(int width, int height) {

@@ -6,6 +6,7 @@
 
 #include "CountingRenderer.h"
 #include "DataDecode.h"
+#include "RecordingObserver.h"
 #include "TestPictures.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
@@ -192,10 +193,14 @@ TEST_F(ParticleFiles, DamagedNumbersAreBoundedWithTheDefaults) {
         BlendFunc expectedBlend;
     };
     const std::vector<Case> cases = {
-        {"negative blend", integer("blendFuncSource", -600) + integer("blendFuncDestination", 1),
-         10, {GL_ONE_, GL_ONE_}},
-        {"no such factor", integer("blendFuncSource", 1) + integer("blendFuncDestination", 99999),
-         10, {GL_ONE_, GL_ONE_MINUS_SRC_ALPHA_}},
+        {"negative blend",
+         integer("blendFuncSource", -600) + integer("blendFuncDestination", 1),
+         10,
+         {GL_ONE_, GL_ONE_}},
+        {"no such factor",
+         integer("blendFuncSource", 1) + integer("blendFuncDestination", 99999),
+         10,
+         {GL_ONE_, GL_ONE_MINUS_SRC_ALPHA_}},
         {"fractional factor", real("blendFuncSource", 770.5), 10, BlendFunc::NORMAL},
         {"a billion particles", real("maxParticles", 1e9), 10000, BlendFunc::NORMAL},
         {"not a number of particles", str("maxParticles", "nan"), 0, BlendFunc::NORMAL},
@@ -234,6 +239,7 @@ TEST_F(ParticleFiles, BrokenInputGivesASafeSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.writeIt ? write(c.name, c.text) : (dir_ / c.name).string();
+        test::RecordingObserver observer;
         auto s = ParticleSystem::create(path);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->getTexture(), ParticleSystem::softDotTexture());
@@ -241,7 +247,20 @@ TEST_F(ParticleFiles, BrokenInputGivesASafeSystem) {
         test::CountingRenderer r;
         s->visit(r, Affine::identity());
         EXPECT_LE(r.drawCallCount(), 1);
+        // A star burst or a pour made again and again names the file once.
+        EXPECT_FALSE(observer.logs.empty());
+        const size_t logged = observer.logs.size();
+        for (int i = 0; i < 3; ++i) ParticleSystem::create(path);
+        EXPECT_EQ(observer.logs.size(), logged);
     }
+    // A texture that will not load, set by name again and again: the picture
+    // cache names it once, and the system keeps what it had.
+    test::RecordingObserver observer;
+    auto s = ParticleSystem::createEmpty();
+    const auto before = s->getTexture();
+    for (int i = 0; i < 3; ++i) s->setTexture((dir_ / "gone.png").string());
+    EXPECT_EQ(s->getTexture(), before);
+    EXPECT_EQ(observer.logs.size(), 1u);
 }
 
 TEST(DataDecode, GzipAndBase64RoundTripAndRejectDamage) {

@@ -1,6 +1,8 @@
 // Sprites, sheets and pictures: both sheet formats with rotated and trimmed
 // frames (checked by the pixels they draw), flipping, missing pictures, the
 // texture cache and the search roots.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -254,6 +256,63 @@ TEST_F(SpriteTest, MissingOrBrokenPicturesGiveEmptySpritesAndOneLogLine) {
     Sprite::create("nowhere/none.png");  // the cache remembers the failure
     EXPECT_TRUE(observer.logs.empty());
     EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheets/none.plist"));
+}
+
+// A 64 x 64 JPEG of one colour, as a file's bytes.
+std::vector<uint8_t> jpegBytes() {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 120, 40, 255));
+    std::vector<uint8_t> bytes(64 * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), int(bytes.size()));
+    IMG_SaveJPG_RW(surface, rw, 0, 90);
+    bytes.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+void writeBytes(const std::string& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(SpriteTest, AJpegCutShortWillNotLoadLikeAnyBrokenPicture) {
+    const std::vector<uint8_t> whole = jpegBytes();
+    ASSERT_GT(whole.size(), 200u);
+    std::vector<uint8_t> padded = whole;
+    padded.insert(padded.end(), 100, 0);  // some writers pad after the end marker
+    writeBytes(dir_->file("sheets/whole.jpg"), whole);
+    writeBytes(dir_->file("sheets/padded.jpg"), padded);
+    writeBytes(dir_->file("sheets/cut.jpg"), {whole.begin(), whole.end() - 40});
+
+    EXPECT_NE(TextureCache::getInstance().addImage("sheets/whole.jpg"), nullptr);
+    EXPECT_NE(TextureCache::getInstance().addImage("sheets/padded.jpg"), nullptr);
+    test::RecordingObserver observer;
+    // The decoder would fill what is missing with grey and say nothing.
+    auto cut = Sprite::create("sheets/cut.jpg");
+    EXPECT_EQ(cut->getContentSize(), Size(0, 0));
+    ASSERT_EQ(observer.logs.size(), 1u);
+    EXPECT_NE(observer.logs[0].find("sheets/cut.jpg"), std::string::npos) << observer.logs[0];
+    test::CountingRenderer r;
+    cut->visit(r, Affine::identity());
+    EXPECT_EQ(r.drawCallCount(), 0);
+}
+
+TEST_F(SpriteTest, ASheetThatWillNotLoadAndItsFramesAreNamedOnceHoweverOftenAskedFor) {
+    std::ofstream(dir_->file("sheets/notxml.plist")) << "<plist><dict><key>frames";
+    test::RecordingObserver observer;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheets/gone-sheet.plist"));
+        EXPECT_FALSE(
+            SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheets/notxml.plist"));
+        auto s = Sprite::createWithSpriteFrameName("gone-sheet/frame0001.png");
+        EXPECT_EQ(s->getContentSize(), Size(0, 0));
+    }
+    ASSERT_EQ(observer.logs.size(), 3u);
+    EXPECT_NE(observer.logs[0].find("sheets/gone-sheet.plist"), std::string::npos);
+    EXPECT_NE(observer.logs[1].find("sheets/notxml.plist"), std::string::npos);
+    EXPECT_NE(observer.logs[2].find("gone-sheet/frame0001.png"), std::string::npos);
 }
 
 TEST_F(SpriteTest, UntexturedSpritesTakeTheirSizeFromTheTextureRect) {

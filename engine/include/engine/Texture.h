@@ -23,7 +23,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Loads PNG or JPEG; nullptr (and a log line) when the file will not load.
+    // Loads PNG or JPEG; nullptr (and a log line) when the file will not load,
+    // a JPEG cut short included.
     static std::shared_ptr<Texture> loadFile(const std::string& fullPath);
     // Decodes an in-memory PNG/JPEG/... file.
     static std::shared_ptr<Texture> loadMemory(const void* data, size_t size,
@@ -51,6 +52,10 @@ public:
     static void rendererDestroyed(void* sdlRenderer);
 
 private:
+    // `type` is the file ending ("png", "jpg"), or empty to go by the contents.
+    static std::shared_ptr<Texture> decode(const void* data, size_t size, const std::string& type,
+                                           const std::string& nameForLog);
+
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;

@@ -1,0 +1,151 @@
+// Random play of every scene in the scene table, one test per scene, in
+// rounds: a round starts the scene (the first as --scene does, later ones from
+// the title screen), plays random events until its share is used or the scene
+// has been left (quit, or moved on), and ends by driving the way back to the
+// title screen from wherever the play got to. Each round has its own seed.
+// Crashes and sanitizer reports fail the test's process; the breadcrumb on
+// stderr names the seed and event.
+//
+// The short form runs in the test command. Longer runs (README.md here):
+//   OVF_RANDOM_PLAY=long            50000 events per scene
+//   OVF_RANDOM_PLAY_EVENTS=N        events per scene
+//   OVF_RANDOM_PLAY_ROUND=N         most events in one round
+//   OVF_RANDOM_PLAY_SEED=S          first round's seed (default: fixed per scene)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "GameSession.h"
+#include "RandomPlayer.h"
+#include "app/SceneRegistry.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+
+namespace play {
+namespace {
+
+struct Settings {
+    long events = 2000;
+    int roundEvents = 400;
+    std::optional<uint32_t> seed;
+};
+
+long envNumber(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return (end && *end == '\0' && n >= 0) ? n : fallback;
+}
+
+Settings settings() {
+    Settings s;
+    if (const char* form = std::getenv("OVF_RANDOM_PLAY"); form && std::string(form) == "long") {
+        s.events = 50000;
+        s.roundEvents = 1000;
+    }
+    s.events = envNumber("OVF_RANDOM_PLAY_EVENTS", s.events);
+    s.roundEvents = std::max(1, int(envNumber("OVF_RANDOM_PLAY_ROUND", s.roundEvents)));
+    if (const long seed = envNumber("OVF_RANDOM_PLAY_SEED", -1); seed >= 0) s.seed = uint32_t(seed);
+    return s;
+}
+
+std::string describe(const PlayCounts& c) {
+    std::string text = std::to_string(c.events()) + " events (";
+    for (int k = 0; k < kEventKinds; ++k)
+        text += std::string(k ? ", " : "") + kindName(EventKind(k)) + " " +
+                std::to_string(c.byKind[size_t(k)]);
+    text += "), " + std::to_string(c.frames) + " frames, " + std::to_string(c.framesRead) +
+            " read back; by scene:";
+    for (const auto& [scene, n] : c.byScene) text += " " + scene + " " + std::to_string(n);
+    text += "; rounds ended:";
+    for (const auto& [scene, n] : c.roundsLeftTo)
+        text += " " + (scene.empty() ? std::string("in the scene") : "in " + scene) + " " +
+                std::to_string(n);
+    return text;
+}
+
+class RandomPlay : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { installCrashReporter(); }
+    void TearDown() override { setBreadcrumb("random play: after the test"); }
+};
+
+TEST_P(RandomPlay, EveryRoundLeavesAWayBackToTheMenu) {
+    const std::string scene = GetParam();
+    const Settings s = settings();
+    const uint32_t firstSeed = s.seed.value_or(seedFor(scene));
+
+    runner::GameSession session;
+    runner::GameSession::Setup setup;
+    setup.headless = true;
+    setup.seed = firstSeed;
+    setup.firstScene = scene;
+    setup.hostOut = nullptr;
+    std::string error;
+    ASSERT_TRUE(session.start(setup, error)) << error;
+
+    PlayCounts total;
+    int round = 0;
+    for (; total.events() < s.events; ++round) {
+        const uint32_t seed = firstSeed + uint32_t(round);
+        if (round > 0) {
+            eng::Director::getInstance().replaceScene(makeSceneByName(scene));
+            eng::Director::getInstance().mainLoop(1.f / 60.f);
+        }
+        ASSERT_EQ(runningScene(), scene) << "round " << round << " did not start in its scene";
+        PlayPlan plan;
+        plan.seed = seed;
+        plan.events = int(std::min<long>(s.roundEvents, s.events - total.events()));
+        RandomPlayer player(plan);
+        const std::string problem = player.play();
+        total.add(player.counts());
+        ASSERT_EQ(problem, "") << scene << ", round " << round << ", seed " << seed;
+        const std::string stuck = findWayToMenu();
+        ASSERT_EQ(stuck, "") << scene << ", round " << round << ", seed " << seed << "\n"
+                             << player.recentEvents();
+    }
+    std::cout << "random play " << scene << ": " << round << " rounds, seeds " << firstSeed
+              << " to " << firstSeed + uint32_t(round) - 1 << ": " << describe(total) << '\n';
+    RecordProperty("events", std::to_string(total.events()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, RandomPlay, ::testing::ValuesIn(sceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// The check itself: a scene whose back key opens nothing is reported, named.
+class DeadEndLayer : public eng::Layer {
+public:
+    bool init() override {
+        setKeypadEnabled(true);
+        return true;
+    }
+};
+
+TEST(WayToMenu, IsReportedMissingInASceneWithoutAQuitDialogue) {
+    runner::GameSession session;
+    runner::GameSession::Setup setup;
+    setup.headless = true;
+    setup.seed = 1;
+    setup.firstScene = "MenuScene";
+    setup.hostOut = nullptr;
+    std::string error;
+    ASSERT_TRUE(session.start(setup, error)) << error;
+    eng::Director::getInstance().replaceScene(eng::Scene::withLayer<DeadEndLayer>("DeadEndScene"));
+    eng::Director::getInstance().mainLoop(1.f / 60.f);
+
+    const std::string stuck = findWayToMenu();
+    EXPECT_NE(stuck.find("no way back to MenuScene"), std::string::npos) << stuck;
+    EXPECT_NE(stuck.find("DeadEndScene: back showed no yes button"), std::string::npos) << stuck;
+}
+
+}  // namespace
+}  // namespace play
