@@ -185,6 +185,28 @@ TEST_F(CakeCreamMinigameTest, NoAfterTheBarIsAlmostFullDoesNotRestartTheGame) {
     EXPECT_FALSE(g.isRunning());
 }
 
+TEST_F(CakeCreamMinigameTest, AfterTheEndNoLetsTheFrozenFruitsRushOffWithoutRestarting) {
+    CakeCreamMinigame& g = startGame();
+    g.frame().progressFill()->setPercentage(90.f);
+    eng::Sprite& passing = fruitAt(g, 2, {100.f, 490.986f});
+    passing.stopAllActions();
+    passing.runAction(eng::act::moveTo(3.f, {700.f, 490.986f}));
+    fruitAt(g, 1, kSomewhere);
+    ask(g, 1);
+    g.PickFruit(kSomewhere);
+    wait(1.05f);
+    ASSERT_FALSE(g.isRunning());
+    tap(kBackAt);
+    const Vec2 frozen = passing.getPosition();
+    wait(0.3f);
+    ASSERT_EQ(passing.getPosition(), frozen);
+    const auto& panel = *g.frame().quitPanel();
+    tap(panel.convertToWorldSpace(g.frame().noButton()->getPosition()));
+    wait(0.2f);
+    EXPECT_FALSE(g.isRunning());
+    EXPECT_GT(passing.getPositionX(), frozen.x);
+}
+
 TEST_F(CakeCreamMinigameTest, TheBackKeyOpensTheDialogueButTheFruitsGoOn) {
     CakeCreamMinigame& g = startGame();
     wait(1.1f);
