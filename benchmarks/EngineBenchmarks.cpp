@@ -1,7 +1,8 @@
-// The engine's per-frame costs: stepping many actions, a sauce stroke of
-// stamps into a canvas, a busy particle system, and drawing a typical scene's
-// node tree (through a renderer that only counts, and through the headless
-// OpenGL one, flushed each time so the GPU work is part of the figure).
+// The engine's per-frame costs: stepping many actions, a busy particle system,
+// and drawing a typical scene's node tree (through a renderer that only counts,
+// and through the headless OpenGL one, waited for each time so the GPU work is
+// part of the figure). Strokes and particles against their floors are in
+// FloorBenchmarks.cpp.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSession.h"
 #include "engine/Action.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
@@ -40,24 +42,6 @@ public:
 private:
     std::unique_ptr<eng::Platform> platform_;
 };
-
-// A round brush with a soft rim, premultiplied, like the game's stamps.
-std::shared_ptr<eng::Texture> softBrush(int size, eng::Color3B colour) {
-    std::vector<uint8_t> px(size_t(size) * size * 4);
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x - c, y - c) / (size * 0.5f);
-            const auto a = uint8_t(std::lround(std::clamp(1.f - d, 0.f, 1.f) * 255.f));
-            uint8_t* p = &px[(size_t(y) * size + x) * 4];
-            p[0] = uint8_t(colour.r * a / 255);
-            p[1] = uint8_t(colour.g * a / 255);
-            p[2] = uint8_t(colour.b * a / 255);
-            p[3] = a;
-        }
-    }
-    return std::make_shared<eng::Texture>(size, size, std::move(px));
-}
 
 // Counts what it is given and draws nothing: the tree walk alone.
 class NullRenderer final : public eng::Renderer {
@@ -110,28 +94,6 @@ void BM_StepActionsOf1000Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_StepActionsOf1000Nodes)->Unit(benchmark::kMicrosecond);
 
-// One touch-move of sauce: 200 eraser stamps of a brush scaled 3 along a curve,
-// into a screen canvas, as one batched draw.
-void BM_SauceStrokeOf200Stamps(benchmark::State& state) {
-    HeadlessRenderer renderer;
-    auto canvas = eng::Canvas::create(640, 960);
-    canvas->clear({0.9f, 0.8f, 0.6f, 1.f});
-    auto brush = eng::Sprite::createWithTexture(softBrush(32, {255, 255, 255}));
-    brush->setScale(3.f);
-    brush->setBlendFunc(eng::BlendFunc::ERASER);
-    std::vector<eng::Vec2> points;
-    for (int i = 0; i < 200; ++i) {
-        const float t = float(i) / 199.f;
-        points.push_back({120.f + 400.f * t, 480.f + 150.f * std::sin(t * 6.28f)});
-    }
-    for (auto _ : state) {
-        canvas->drawStamps(*brush, points);
-        renderer.get().endFrame();  // flush: the GPU work is counted too
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(points.size()));
-}
-BENCHMARK(BM_SauceStrokeOf200Stamps)->Unit(benchmark::kMicrosecond);
-
 std::shared_ptr<eng::ParticleSystem> fullSystem(eng::Scene& scene) {
     auto system = eng::ParticleSystem::createEmpty();
     system->setTotalParticles(500);
@@ -166,6 +128,7 @@ void BM_ParticlesOf500StepAndDraw(benchmark::State& state) {
         r.beginFrame();
         system->visit(r, eng::Affine::identity());
         r.endFrame();
+        bench::waitForTarget(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * 500);
     eng::Director::getInstance().reset();
@@ -186,7 +149,7 @@ BENCHMARK(BM_ParticlesOf500StepOnly)->Unit(benchmark::kMicrosecond);
 // dialog of 10 pieces; about 120 nodes, some turned, scaled and faded.
 std::shared_ptr<eng::Scene> typicalScene() {
     auto scene = runningScene();
-    auto picture = softBrush(64, {200, 120, 40});
+    auto picture = bench::softBrush(64, {200, 120, 40});
     auto sprite = [&picture](float x, float y) {
         auto s = eng::Sprite::createWithTexture(picture);
         s->setPosition(x, y);
@@ -247,6 +210,7 @@ void BM_VisitTypicalSceneHeadlessGL(benchmark::State& state) {
         r.clearTarget({0.f, 0.f, 0.f, 1.f});
         scene->visit(r, eng::Affine::identity());
         r.endFrame();
+        bench::waitForTarget(nullptr);
     }
     state.counters["draws"] = r.drawCallCount();
     eng::Director::getInstance().reset();

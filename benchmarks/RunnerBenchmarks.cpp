@@ -1,42 +1,38 @@
 // The headless runner's costs: a whole frame of the title screen (actions,
-// drawing through Mesa's software OpenGL, no read-back) and reading a frame
+// drawing through Mesa's software OpenGL, waited for by a one-pixel read) and reading a frame
 // back for `shot` and `pixel`.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
+#include "BenchSession.h"
 #include "Script.h"
+#include "app/SceneRegistry.h"
 #include "engine/Director.h"
 #include "engine/Render.h"
 
 namespace {
 
-runner::GameSession& menuSession() {
-    static std::optional<runner::GameSession> session;
-    static bool started = [] {
-        session.emplace();
-        runner::GameSession::Setup setup;
-        setup.headless = true;
-        setup.seed = 1;
-        setup.firstScene = "MenuScene";
-        std::string error;
-        const bool ok = session->start(setup, error);
-        // Ended before the engine's singletons, made during start, are destroyed.
-        std::atexit([] { session.reset(); });
-        return ok;
-    }();
-    if (!started) std::abort();
-    return *session;
+// The title screen, as the shared session starts with it.
+void menuSession() {
+    bench::gameSession();
+    auto& director = eng::Director::getInstance();
+    if (director.getRunningScene() && director.getRunningScene()->getName() == "MenuScene") return;
+    director.reset();
+    director.runWithScene(makeSceneByName("MenuScene"));
 }
 
 void BM_MenuFrame(benchmark::State& state) {
     menuSession();
     auto& director = eng::Director::getInstance();
-    for (auto _ : state) director.mainLoop(1.f / 60.f);
+    // Headless frames are drawn only when read: draw each one and wait for it.
+    for (auto _ : state) {
+        director.mainLoop(1.f / 60.f);
+        director.drawPendingFrame();
+        bench::waitForTarget(nullptr);
+    }
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 

@@ -80,6 +80,9 @@ ActivitySceneFrameConfig CarRacingMiniGame::frameConfig() const {
     ActivitySceneFrameConfig config;
     config.buttonsZ = 2;
     config.hasStarBurst = false;
+    // No next button: the parked van moves on through the frame, which leaves once.
+    config.nextScene = &BurgerIngredientsScene::scene;
+    config.nextChange = SceneChange::fade(1.f);
     config.quitChange = SceneChange::fade(1.f);
     return config;
 }
@@ -273,7 +276,8 @@ void CarRacingMiniGame::CarMoveCompleted() {
 }
 
 void CarRacingMiniGame::BarfillActionCompleted() {
-    if (raceBarFill_->getPercentage() < kCompletePercent || leaving_) return;
+    if (raceBarFill_->getPercentage() < kCompletePercent || finishing_) return;
+    finishing_ = true;
     setTouchEnabled(false);
     frame_.playCompletionSound();
     vanStars_->resetSystem();
@@ -303,9 +307,8 @@ void CarRacingMiniGame::PauseGame() {
 }
 
 void CarRacingMiniGame::MiniGameCompleted() {
-    if (leaving_) return;
-    leaving_ = true;
-    SceneChange::fade(1.f).replaceWith(&BurgerIngredientsScene::scene);
+    // Once, and not after yes in the quit dialogue (the back key still opens it).
+    frame_.goToNextScene();
 }
 
 // --- touches ----------------------------------------------------------------------

@@ -91,5 +91,6 @@ private:
     bool accelerating_ = true;
     float roadSpeed_ = 250.f;
     float wrapHeight_ = 960.f;
-    bool leaving_ = false;
+    // The bar is full: the finish runs once.
+    bool finishing_ = false;
 };

@@ -341,7 +341,9 @@ void PattyFryingScene::checkZone() {
     if (zoneTaps_ == 0) {
         flipArmed_ = true;
         zoneTaps_ = 1;
-    } else if (zoneTaps_ == 1) {
+    } else if (zoneTaps_ == 1 && onSecondSide_) {
+        // Only once turned: a second tap in the window that missed the patty
+        // on its first side must not let it out half done.
         secondSideDone_ = true;
     }
 }
@@ -498,6 +500,7 @@ void PattyFryingScene::ShowFryingPanPatty() {
 }
 
 void PattyFryingScene::CookPattyAgain() {
+    onSecondSide_ = true;
     smoke_->setVisible(true);
     fryOneSide();
     showHandLater(*plateHand_);
@@ -542,6 +545,7 @@ void PattyFryingScene::RestartPattyMiniGame() {
     // first side, so it cannot be served raw.
     secondSideDone_ = false;
     flipArmed_ = false;
+    onSecondSide_ = false;
 }
 
 void PattyFryingScene::playtoolsound() {

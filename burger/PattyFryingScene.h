@@ -128,6 +128,8 @@ private:
     bool pickUpAllowed_ = true;
     int zoneTaps_ = 0;
     bool flipArmed_ = false;
+    // The patty has been turned and fries its second side.
+    bool onSecondSide_ = false;
     eng::Vec2 bottleStart_{};
     float bottleStartDistance_ = 0.f;
 };

@@ -154,6 +154,9 @@ MixingBowl::Config DonutDoughMakingScene::bowlConfig() {
                                                          .startSize = 5.f,
                                                          .endSize = 8.f}},
                     .completesAfterLeaving = true},
+        // The egg's step is the last with a wiggle: once the sugar is due the
+        // shelf stays still.
+        .lastWiggleStep = kEgg + 1,
     };
     // The egg is cracked, not poured: its shell leaving ends its step.
     config.poured = [this](int i) {

@@ -137,7 +137,9 @@ void DonutDoughRollingScene::pickTools(Vec2 p) {
         audio().playEffect(kPickSound);
         audio().playEffect(kRollingSound, true);
     }
-    if (cutter_->boundingBox().containsPoint(p) && toolsEnabled_) {
+    // Waiting off screen, the cutter's box still touches the screen's left
+    // edge: it answers only once it has come in for the rolled dough.
+    if (cutter_->boundingBox().containsPoint(p) && toolsEnabled_ && cutterIn_) {
         cutter_->setTag(1);
         cutterGhost_->setOpacity(kGhostShown);
         audio().playEffect(kPickSound);
@@ -224,6 +226,7 @@ void DonutDoughRollingScene::releaseTools() {
 
 void DonutDoughRollingScene::EnableToolsDrag() {
     toolsEnabled_ = true;
+    cutterIn_ = true;
 }
 
 void DonutDoughRollingScene::PlayToolSound() {

@@ -64,4 +64,6 @@ private:
     // and for good after the cut.
     bool toolsEnabled_ = true;
     bool cutDone_ = false;
+    // The cutter has slid in, once the rolling is done.
+    bool cutterIn_ = false;
 };

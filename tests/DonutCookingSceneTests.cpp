@@ -170,6 +170,35 @@ TEST_F(DonutCookingSceneTest, TheCookedDonutStaysWhereItIsLetGoUntilItReachesThe
     EXPECT_TRUE(frying().frame().nextButton()->isVisible());
 }
 
+TEST_F(DonutCookingSceneTest, YesMidFryingSilencesTheSizzleAndTheClockBeforeItsClick) {
+    startFrying();
+    dropIn();
+    wait(2.f);  // frying, the marker short of the cooked zone
+    back();
+    wait(0.3f);
+    events.clear();
+    const Vec2 yes = frying().frame().quitPanel()->convertToWorldSpace(
+        frying().frame().yesButton()->getPosition());
+    press(yes);
+    ASSERT_GE(events.events.size(), 2u);
+    EXPECT_EQ(events.events[0].kind, "sound-stop-all");
+    EXPECT_EQ(events.events[1].detail, "sounds/btnsound.mp3");
+    release();
+    wait(1.5f);
+    EXPECT_NE(kit::runningLayer<MenuScene>(), nullptr);
+    EXPECT_EQ(events.count("sound-stop-all", ""), 1);
+
+    // A touch beside yes leaves the loops playing.
+    startFrying();
+    dropIn();
+    wait(2.f);
+    back();
+    wait(0.3f);
+    events.clear();
+    tap(yes + Vec2{0.f, 150.f});
+    EXPECT_EQ(events.count("sound-stop-all", ""), 0);
+}
+
 TEST_F(DonutCookingSceneTest, YesWhileTheFreshStartIsDueStillLeavesForTheMenu) {
     startFrying();
     dropIn();

@@ -71,6 +71,37 @@ TEST_F(DonutDoughMakingSceneTest, FlourWaterEggAndSugarGoInInThatOrderThenTheMix
     EXPECT_EQ(bowl().stirrer().getPosition(), (Vec2{220.f, 720.f}));
 }
 
+TEST_F(DonutDoughMakingSceneTest, AWrongIconWigglesTheDueOneUntilTheSugarIsDue) {
+    struct Case {
+        const char* what;
+        int poured;   // ingredients in the bowl before the touch
+        int touched;  // the icon touched (used ones are hidden, their spot still counts)
+        int wiggles;  // the icon that wiggles; -1 none
+    };
+    const Case cases[] = {
+        {"the used flour's spot while the egg is due", 2, Scene::kFlour, Scene::kEgg},
+        {"the sugar while the egg is due", 2, Scene::kSugar, Scene::kEgg},
+        {"the used water's spot while the sugar is due", 3, Scene::kWater, -1},
+        {"the used egg's spot while the sugar is due", 3, Scene::kEgg, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startDough();
+        if (c.poured >= 1) pour(Scene::kFlour);
+        if (c.poured >= 2) pour(Scene::kWater);
+        if (c.poured >= 3) crackTheEgg();
+        ASSERT_EQ(bowl().step(), c.poured + 1);
+        press(bowl().icon(c.touched).getPosition());
+        frames(6);
+        for (int i = 0; i < Scene::kIngredientCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(bowl().icon(i).getRotation() != 0.f, i == c.wiggles);
+        }
+        release();
+        EXPECT_EQ(bowl().step(), c.poured + 1);
+    }
+}
+
 TEST_F(DonutDoughMakingSceneTest, BriskMixingMakesTheDoughAndTheNextButtonFollowsTheMixerOut) {
     startDough();
     allIn();

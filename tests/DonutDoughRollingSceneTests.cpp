@@ -75,11 +75,17 @@ TEST_F(DonutDoughRollingSceneTest, OnlyBriskStrokesWithThePinOnTheDoughRollIt) {
 
 TEST_F(DonutDoughRollingSceneTest, TheCutterComesOnlyOnceTheDoughIsRolledOut) {
     startRolling();
-    // Waiting off screen, its right edge on the screen's left edge.
+    // Waiting off screen, its right edge on the screen's left edge: a finger
+    // there, even on the very edge, takes nothing and cuts nothing.
     EXPECT_LE(rolling().cutter().boundingBox().getMaxX(), 0.f);
-    press({1.f, 720.f});
-    EXPECT_NE(rolling().cutter().getTag(), 1);
-    release();
+    for (const Vec2 edge : {Vec2{1.f, 720.f}, Vec2{0.f, 720.f}, Vec2{0.f, 630.f}}) {
+        SCOPED_TRACE(edge.x);
+        drag(edge, rolling().cutterGhost().getPosition(), 6);
+        EXPECT_NE(rolling().cutter().getTag(), 1);
+        EXPECT_FALSE(rolling().isCutDone());
+        EXPECT_TRUE(rolling().dough().isVisible());
+        release();
+    }
     rollOut();
     EXPECT_GE(scale(), 1.f);
     EXPECT_FALSE(rolling().frame().progressBar()->isVisible());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "DonutLineTestKit.h"
 #include "app/MenuScene.h"
@@ -108,29 +109,43 @@ TEST_F(DonutToppingSceneTest, TheMachineGlazesTheDonutWithTheFruitTippedIn) {
 }
 
 TEST_F(DonutToppingSceneTest, ThePiecesFallBetweenTheWallsAndKeepRestingThereOnceFaded) {
-    startMachine();
-    upToTheFruit();
-    forceRandom({0.f, 1.f, 0.5f, 0.2f, 0.8f, 0.4f, 0.6f});
-    tipBowl(1);
-    wait(3.f);
-    const auto& pieces = machine().physics().sprites();
-    ASSERT_EQ(pieces.size(), 7u);
-    for (const auto& piece : pieces) {
-        const Vec2 at = piece->getPosition();
-        EXPECT_GT(at.x, 263.4f);
-        EXPECT_LT(at.x, 383.4f);
-        EXPECT_GT(at.y, 533.f);
-        EXPECT_LT(at.y, 752.9575f);
-    }
-    closeCap();
-    switchOn();
-    wait(1.f);
-    int bodies = 0;
-    for (b2Body* b = machine().physics().world()->GetBodyList(); b; b = b->GetNext()) ++bodies;
-    EXPECT_EQ(bodies, 3 + 7);  // the container and every piece
-    for (const auto& piece : pieces) {
-        EXPECT_EQ(piece->getOpacity(), 0);
-        EXPECT_GT(piece->getPosition().y, 533.f);
+    // Every fruit, the kinds 2 and 4 with their larger pieces too, and spawn
+    // points spread over the whole 30 points or crowded at one side.
+    struct Case {
+        int kind;
+        std::vector<float> spread;
+    };
+    const std::vector<float> mixed{0.f, 1.f, 0.5f, 0.2f, 0.8f, 0.4f, 0.6f};
+    const std::vector<float> left{0.f, 0.05f, 0.1f, 0.02f, 0.08f, 0.04f, 0.06f};
+    const std::vector<float> right{0.99f, 0.95f, 0.9f, 0.98f, 0.92f, 0.96f, 0.94f};
+    const Case cases[] = {{1, mixed}, {2, mixed}, {3, mixed}, {4, mixed},
+                          {2, left},  {4, right}, {1, right}, {3, left}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", first draw " << c.spread[0]);
+        startMachine();
+        upToTheFruit();
+        forceRandom(c.spread);
+        tipBowl(c.kind);
+        wait(3.f);
+        const auto& pieces = machine().physics().sprites();
+        ASSERT_EQ(pieces.size(), 7u);
+        for (const auto& piece : pieces) {
+            const Vec2 at = piece->getPosition();
+            EXPECT_GT(at.x, 263.4f);
+            EXPECT_LT(at.x, 383.4f);
+            EXPECT_GT(at.y, 533.f);
+            EXPECT_LT(at.y, 752.9575f);
+        }
+        closeCap();
+        switchOn();
+        wait(1.f);
+        int bodies = 0;
+        for (b2Body* b = machine().physics().world()->GetBodyList(); b; b = b->GetNext()) ++bodies;
+        EXPECT_EQ(bodies, 3 + 7);  // the container and every piece
+        for (const auto& piece : pieces) {
+            EXPECT_EQ(piece->getOpacity(), 0);
+            EXPECT_GT(piece->getPosition().y, 533.f);
+        }
     }
 }
 

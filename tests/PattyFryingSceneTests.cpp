@@ -96,6 +96,21 @@ TEST_F(PattyFryingTest, TheBottleCannotBeTakenWhileItFades) {
     EXPECT_EQ(stove.plate().getPosition(), kPlateCentre);
 }
 
+TEST_F(PattyFryingTest, TwoTapsInTheWindowOnTheFirstSideTurnThePattyAndDoNotTakeItOut) {
+    auto& stove = frying();
+    untilInWindow();
+    tap({600.f, 600.f});   // off the patty: arms the flip
+    tap(pattyOnScreen());  // on it: turns it, not out half done
+    EXPECT_FALSE(stove.isSecondSideDone());
+    EXPECT_FALSE(stove.cookedPlatePatty().isVisible());
+    wait(0.45f);
+    EXPECT_LT(markerX(), 160.f) << "the second side fries";
+    untilInWindow();
+    down(pattyOnScreen());
+    EXPECT_TRUE(stove.isSecondSideDone());
+    EXPECT_TRUE(stove.cookedPlatePatty().isVisible());
+}
+
 TEST_F(PattyFryingTest, ThePattyFliesOnlyOnATapInsideTheWindow) {
     auto& stove = frying();
     EXPECT_TRUE(stove.panPatty().isVisible());
@@ -133,8 +148,10 @@ TEST_F(PattyFryingTest, ATapInTheWindowSilencesTheSizzleEvenOffThePatty) {
 TEST_F(PattyFryingTest, ABurnBringsAFreshPattyAndTheWindowCountsFromScratch) {
     auto& stove = frying();
     untilInWindow();
-    tap({600.f, 600.f});  // arms, then second: marks the second side done
-    tap({600.f, 600.f});
+    tap(pattyOnScreen());  // turned
+    wait(0.45f);
+    untilInWindow();
+    tap({600.f, 600.f});  // in the window but off the patty: done, yet not taken
     ASSERT_TRUE(stove.isSecondSideDone());
     wait(8.f);  // burnt at 8 s, greyed for 2 s, restarted
     EXPECT_EQ(events_.count("sound", "sounds/bird-crash.mp3"), 1);

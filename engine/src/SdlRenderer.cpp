@@ -46,13 +46,122 @@ bool isKnownFactor(uint32_t gl) {
 }
 
 SDL_BlendMode sdlBlend(BlendFunc b) {
-    if (!isKnownFactor(b.src) || !isKnownFactor(b.dst)) {
-        log("unknown blend function (%u, %u); drawing normally", b.src, b.dst);
-        b = BlendFunc::NORMAL;
-    }
     // The same pair for colour and alpha, as GL's glBlendFunc does.
     const SDL_BlendFactor s = sdlFactor(b.src), d = sdlFactor(b.dst);
     return SDL_ComposeCustomBlendMode(s, d, SDL_BLENDOPERATION_ADD, s, d, SDL_BLENDOPERATION_ADD);
+}
+
+// A source of zero leaves dst * D; these D are then one, so the target stays.
+bool zeroSourceKeepsTarget(BlendFunc b) {
+    return b.dst == GL_ONE_ || b.dst == GL_ONE_MINUS_SRC_ALPHA_ || b.dst == GL_ONE_MINUS_SRC_COLOR_;
+}
+
+// Where the target is transparent these leave it so: the source is scaled by
+// zero or by the target itself.
+bool cannotFillTransparent(BlendFunc b) {
+    return b.src == GL_ZERO_ || b.src == GL_DST_COLOR_ || b.src == GL_DST_ALPHA_;
+}
+
+// These can take a pixel's last alpha away (erasers, masks); the others only add.
+bool canErase(BlendFunc b) {
+    return !(b.src == GL_ONE_ && (b.dst == GL_ONE_ || b.dst == GL_ONE_MINUS_SRC_ALPHA_));
+}
+
+bool allTransparent(const Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (v[i].color.r | v[i].color.g | v[i].color.b | v[i].color.a) return false;
+    return true;
+}
+
+bool allOpaque(const Vertex* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (v[i].color.a != 255) return false;
+    return true;
+}
+
+TexelBox boundsOf(const SDL_Vertex* v, int n) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // A pixel of margin over the rasteriser's rounding.
+    return {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+            int(std::ceil(y1)) + 1};
+}
+
+TexelBox intersect(const TexelBox& a, const TexelBox& b) {
+    const TexelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                     std::min(a.y1, b.y1)};
+    return r.empty() ? TexelBox{} : r;
+}
+
+TexelBox unite(const TexelBox& a, const TexelBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool contains(const TexelBox& outer, const TexelBox& inner) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+}
+
+// For a sprite's quad (corners 0 1 2 3, drawn {0, 1, 2, 2, 1, 3}, a
+// parallelogram whose texture coordinates run along its sides): the box, in
+// target pixels, of the part of it that samples the texture's filled texels.
+// Outside it every sample is transparent. False when the quad is not of that shape.
+bool filledPartOfQuad(const SDL_Vertex* v, const Texture& texture, TexelBox& out) {
+    const SDL_FPoint o = v[0].position, uvo = v[0].tex_coord;
+    const SDL_FPoint da{v[1].position.x - o.x, v[1].position.y - o.y};
+    const SDL_FPoint db{v[2].position.x - o.x, v[2].position.y - o.y};
+    if (std::abs(o.x + da.x + db.x - v[3].position.x) > 1e-3f ||
+        std::abs(o.y + da.y + db.y - v[3].position.y) > 1e-3f)
+        return false;
+    const SDL_FPoint ta{v[1].tex_coord.x - uvo.x, v[1].tex_coord.y - uvo.y};
+    const SDL_FPoint tb{v[2].tex_coord.x - uvo.x, v[2].tex_coord.y - uvo.y};
+    bool aAlongU;
+    if (ta.y == 0.f && tb.x == 0.f && ta.x != 0.f && tb.y != 0.f)
+        aAlongU = true;
+    else if (ta.x == 0.f && tb.y == 0.f && ta.y != 0.f && tb.x != 0.f)
+        aAlongU = false;
+    else
+        return false;
+    // Linear filtering reaches half a texel out; one texel of margin covers it.
+    const TexelBox& box = texture.filledBox();
+    const float w = float(texture.width()), h = float(texture.height());
+    const float u0 = float(box.x0 - 1) / w, u1 = float(box.x1 + 1) / w;
+    const float v0 = float(box.y0 - 1) / h, v1 = float(box.y1 + 1) / h;
+    auto range = [](float lo, float hi, float origin, float step, float& r0, float& r1) {
+        float a = (lo - origin) / step, b = (hi - origin) / step;
+        if (a > b) std::swap(a, b);
+        r0 = std::max(0.f, a);
+        r1 = std::min(1.f, b);
+        return r0 < r1;
+    };
+    float s0, s1, t0, t1;  // along u, along v
+    const float du = aAlongU ? ta.x : tb.x, dv = aAlongU ? tb.y : ta.y;
+    if (!range(u0, u1, uvo.x, du, s0, s1) || !range(v0, v1, uvo.y, dv, t0, t1)) {
+        out = {};
+        return true;
+    }
+    const float a0 = aAlongU ? s0 : t0, a1 = aAlongU ? s1 : t1;
+    const float b0 = aAlongU ? t0 : s0, b1 = aAlongU ? t1 : s1;
+    SDL_Vertex corners[4];
+    const float as[4] = {a0, a1, a0, a1}, bs[4] = {b0, b0, b1, b1};
+    for (int i = 0; i < 4; ++i)
+        corners[i].position = {o.x + da.x * as[i] + db.x * bs[i],
+                               o.y + da.y * as[i] + db.y * bs[i]};
+    out = boundsOf(corners, 4);
+    return true;
+}
+
+bool isQuad(int vertexCount, const int* indices, int indexCount) {
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    return vertexCount == 4 && indices && indexCount == 6 &&
+           std::equal(indices, indices + 6, kQuad);
 }
 
 uint8_t toByte(float v) {
@@ -102,6 +211,7 @@ SDL_Texture* SdlRenderer::gpuFor(Texture& texture) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
         SDL_SetRenderTarget(renderer_, previous);
+        texture.setFilledBox({});
     }
     return t;
 }
@@ -112,6 +222,7 @@ Texture& SdlRenderer::currentTarget() const {
 
 void SdlRenderer::bindCurrentTarget() {
     SDL_SetRenderTarget(renderer_, gpuFor(currentTarget()));
+    setClip(nullptr);
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
@@ -123,8 +234,17 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         log("a canvas cannot be drawn into itself");
         return;
     }
+    if (!isKnownFactor(blend.src) || !isKnownFactor(blend.dst)) {
+        log("unknown blend function (%u, %u); drawing normally", blend.src, blend.dst);
+        blend = BlendFunc::NORMAL;
+    }
+    // Nothing but zero colour (opacity 0) changes no pixel under these blends.
+    const bool transparentIsNothing = zeroSourceKeepsTarget(blend);
+    if (transparentIsNothing && allTransparent(vertices, vertexCount)) return;
     SDL_Texture* t = nullptr;
     if (texture) {
+        tightenFilledBox(*texture);
+        if (transparentIsNothing && texture->filledBox().empty()) return;
         t = gpuFor(*texture);
         if (!t) return;
     }
@@ -138,7 +258,28 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    const SDL_BlendMode mode = sdlBlend(blend);
+    const TexelBox whole{0, 0, target.width(), target.height()};
+    TexelBox reach = intersect(boundsOf(scratch_.data(), vertexCount), whole);
+    if (reach.empty()) return;
+    // Only the part of a quad over its texture's filled texels can change a
+    // pixel: the rest is scissored away, which leaves every other pixel as the
+    // whole draw would (a canvas of a small dish is mostly empty).
+    bool clip = false;
+    if (texture && transparentIsNothing && isQuad(vertexCount, indices, indexCount)) {
+        TexelBox part;
+        if (filledPartOfQuad(scratch_.data(), *texture, part)) {
+            part = intersect(part, whole);
+            if (part.empty()) return;
+            clip = !contains(part, reach);
+            reach = intersect(reach, part);
+        }
+    }
+    setClip(clip ? &reach : nullptr);
+    // An opaque picture at full opacity replaces what it covers: blending it
+    // gives the same bytes at the cost of reading the target.
+    const bool replaces = texture && texture->isOpaque() && blend == BlendFunc::NORMAL &&
+                          allOpaque(vertices, vertexCount);
+    const SDL_BlendMode mode = replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     if (t) {
         SDL_SetTextureBlendMode(t, mode);
     } else {
@@ -149,7 +290,34 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         log("draw failed: %s", SDL_GetError());
         return;
     }
+    if (!cannotFillTransparent(blend)) {
+        const bool loose = target.isFilledBoxLoose();
+        target.setFilledBox(unite(target.filledBox(), reach));
+        if (loose) target.markChanged(frames_, true);
+    }
+    target.markChanged(frames_, canErase(blend));
     ++drawCalls_;
+}
+
+void SdlRenderer::tightenFilledBox(Texture& texture) {
+    // Only a canvas left alone for a whole frame: reading back one that is
+    // painted every frame would cost more than drawing it whole.
+    if (!texture.isRenderTarget() || !texture.isFilledBoxLoose()) return;
+    if (texture.lastChangeFrame() + 1 >= frames_) return;
+    std::vector<uint8_t> rgba;
+    if (!readTexture(texture, rgba)) return;
+    texture.setFilledBox(Texture::filledBoxOf(rgba.data(), texture.width(), texture.height()));
+}
+
+void SdlRenderer::setClip(const TexelBox* box) {
+    if (!box) {
+        if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipped_ = false;
+        return;
+    }
+    const SDL_Rect r{box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipped_ = true;
 }
 
 void SdlRenderer::pushTarget(Canvas& canvas) {
@@ -170,13 +338,19 @@ void SdlRenderer::popTarget() {
 
 void SdlRenderer::clearTarget(Color4F c) {
     // Premultiplied like everything else.
-    SDL_SetRenderDrawColor(renderer_, toByte(c.r * c.a), toByte(c.g * c.a), toByte(c.b * c.a),
-                           toByte(c.a));
+    const uint8_t r = toByte(c.r * c.a), g = toByte(c.g * c.a), b = toByte(c.b * c.a),
+                  a = toByte(c.a);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderClear(renderer_);
+    Texture& target = currentTarget();
+    target.markChanged(frames_, false);
+    target.setFilledBox((r | g | b | a) ? TexelBox{0, 0, target.width(), target.height()}
+                                        : TexelBox{});
 }
 
 void SdlRenderer::beginFrame() {
     drawCalls_ = 0;
+    ++frames_;
     targets_.clear();
     bindCurrentTarget();
 }
@@ -225,6 +399,8 @@ bool SdlRenderer::writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) 
         log("cannot write canvas pixels: %s", SDL_GetError());
         return false;
     }
+    tex->markChanged(frames_, false);
+    tex->setFilledBox(Texture::filledBoxOf(rgba.data(), tex->width(), tex->height()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Render.h"
+#include "engine/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -45,6 +46,10 @@ private:
     Texture& currentTarget() const;
     void bindCurrentTarget();
     bool readTexture(Texture& target, std::vector<uint8_t>& rgba);
+    // Reads a loose canvas box back when the canvas has been left alone.
+    void tightenFilledBox(Texture& texture);
+    // Scissors the next draws to the box (target pixels); nullptr for none.
+    void setClip(const TexelBox* box);
 
     SDL_Renderer* renderer_;
     Size design_;
@@ -53,6 +58,8 @@ private:
     std::vector<std::shared_ptr<Texture>> targets_;
     std::vector<SDL_Vertex> scratch_;
     int drawCalls_ = 0;
+    bool clipped_ = false;
+    unsigned frames_ = 0;
 };
 
 }  // namespace eng

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "PictureDecodes.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -31,8 +34,12 @@ std::shared_ptr<Texture> fromSurface(SDL_Surface* loaded, const std::string& nam
         logOnce("cannot load picture %s: %s", name.c_str(), IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // PNGs with alpha come as RGBA already; only other layouts need converting.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         logOnce("cannot convert picture %s: %s", name.c_str(), SDL_GetError());
         return nullptr;
@@ -40,15 +47,21 @@ std::shared_ptr<Texture> fromSurface(SDL_Surface* loaded, const std::string& nam
     const int w = rgba->w, h = rgba->h;
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(px.data() + size_t(y) * w * 4,
-                    static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, size_t(w) * 4);
+    uint8_t* out = px.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        for (int x = 0; x < w; ++x, in += 4, out += 4) {
+            const unsigned a = in[3];
+            if (a == 255) {
+                std::memcpy(out, in, 4);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) out[c] = uint8_t((in[c] * a + 127) / 255);
+            out[3] = uint8_t(a);
+        }
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        const unsigned a = px[i + 3];
-        for (int c = 0; c < 3; ++c) px[i + c] = uint8_t((px[i + c] * a + 127) / 255);
-    }
     auto tex = std::make_shared<Texture>(w, h, std::move(px));
     tex->setPath(name);
     return tex;
@@ -81,10 +94,66 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
       pixels_(std::move(rgbaPremultiplied)) {
     // A short buffer would make the GPU upload read past it.
     pixels_.resize(size_t(width_) * size_t(height_) * 4, 0);
+    filled_ = filledBoxOf(pixels_.data(), width_, height_);
+    opaque_ = width_ > 0 && height_ > 0;
+    for (size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
+}
+
+TexelBox Texture::filledBoxOf(const uint8_t* rgba, int width, int height) {
+    auto filled = [rgba, width](int x, int y) {
+        const uint8_t* p = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;
+        return (p[0] | p[1] | p[2] | p[3]) != 0;
+    };
+    auto rowFilled = [&](int y) {
+        for (int x = 0; x < width; ++x)
+            if (filled(x, y)) return true;
+        return false;
+    };
+    int y0 = 0, y1 = height;
+    while (y0 < height && !rowFilled(y0)) ++y0;
+    if (y0 == height) return {};
+    while (!rowFilled(y1 - 1)) --y1;
+    // Each row only needs looking at outside the columns already known filled,
+    // so a picture filled to its edges costs a few rows.
+    int x0 = width, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < x0; ++x)
+            if (filled(x, y)) {
+                x0 = x;
+                break;
+            }
+        for (int x = width - 1; x >= std::max(x1, x0); --x)
+            if (filled(x, y)) {
+                x1 = x + 1;
+                break;
+            }
+    }
+    return {x0, y0, x1, y1};
 }
 
 Texture::~Texture() {
     releaseGpu();
+}
+
+namespace {
+
+std::map<std::string, int>& decodes() {
+    static std::map<std::string, int> counts;
+    return counts;
+}
+
+}  // namespace
+
+const std::map<std::string, int>& pictureDecodes() {
+    return decodes();
+}
+
+void resetPictureDecodes() {
+    decodes().clear();
+}
+
+void countPictureDecode(const std::string& name) {
+    ++decodes()[name];
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
@@ -93,6 +162,9 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
         logOnce("cannot load picture %s: the file cannot be read", fullPath.c_str());
         return nullptr;
     }
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(fullPath, ec);
+    countPictureDecode(ec ? fullPath : canonical.string());
     // The ending tells the decoder what to expect, as IMG_Load does.
     const size_t dot = fullPath.find_last_of('.');
     const std::string type = dot == std::string::npos ? std::string() : fullPath.substr(dot + 1);
@@ -101,6 +173,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& fullPath) {
 
 std::shared_ptr<Texture> Texture::loadMemory(const void* data, size_t size,
                                              const std::string& nameForLog) {
+    countPictureDecode(nameForLog);
     return decode(data, size, std::string(), nameForLog);
 }
 

@@ -188,6 +188,7 @@ long drawnPixels() {
 class BrokenArt : public ::testing::TestWithParam<BrokenArtCase> {
 protected:
     void SetUp() override { installCrashReporter(); }
+    void TearDown() override { setBreadcrumb("broken art: after the test"); }
 };
 
 constexpr int kEventsPerScene = 120;

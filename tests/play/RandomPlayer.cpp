@@ -201,6 +201,22 @@ eng::Vec2 RandomPlayer::anywhere() {
 }
 
 eng::Vec2 RandomPlayer::pickPoint() {
+    const eng::Vec2 p = aimedPoint();
+    if (unit() >= plan_.mix.spareYes) return p;
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    eng::Sprite* yes = scene ? runner::SceneQuery::pick(*scene, kYesPicture) : nullptr;
+    if (!yes || !runner::SceneQuery::isShown(*yes)) return p;
+    const eng::Rect box = yes->worldBoundingBox();
+    if (!box.containsPoint(p)) return p;
+    // The button is small: a few tries find a point beside it.
+    for (int i = 0; i < 8; ++i) {
+        const eng::Vec2 q = anywhere();
+        if (!box.containsPoint(q)) return q;
+    }
+    return p;
+}
+
+eng::Vec2 RandomPlayer::aimedPoint() {
     if (unit() >= plan_.mix.aimAtSprite) return anywhere();
     const auto boxes = visibleSpriteBoxes();
     if (boxes.empty()) return anywhere();

@@ -27,6 +27,10 @@ struct EventMix {
     // Share of touches that start on a random visible sprite (buttons, tools,
     // ingredients) rather than anywhere on the screen.
     float aimAtSprite = 0.75f;
+    // Share of touches that would land on yes in an open quit dialogue and
+    // are moved elsewhere: rounds then last long enough to reach a scene's
+    // later steps, and still end in a quit now and then.
+    float spareYes = 0.9f;
 };
 
 struct PlayPlan {
@@ -71,6 +75,7 @@ public:
 private:
     EventKind pickKind();
     eng::Vec2 pickPoint();
+    eng::Vec2 aimedPoint();
     eng::Vec2 anywhere();
     int between(int lo, int hi);  // inclusive
     float unit();

@@ -15,6 +15,13 @@ struct SDL_Texture;
 
 namespace eng {
 
+// Whole texels, top-left origin, half-open: [x0, x1) x [y0, y1).
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    constexpr bool operator==(const TexelBox&) const = default;
+};
+
 class Texture {
 public:
     // Takes RGBA8 pixels, row 0 at the top, already premultiplied.
@@ -41,6 +48,30 @@ public:
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
 
+    // For renderers: every texel has alpha 255 (never for a render target).
+    bool isOpaque() const { return opaque_; }
+
+    // For renderers: every texel outside this box is transparent (0, 0, 0, 0);
+    // empty when all are. Pictures find it when made; a render target starts
+    // empty and its renderer grows it with what is drawn into it.
+    const TexelBox& filledBox() const { return filled_; }
+    void setFilledBox(const TexelBox& box) {
+        filled_ = box;
+        filledLoose_ = false;
+    }
+    // Erasing leaves the box as it was, larger than the pixels then need; a
+    // renderer can tighten a loose box by reading the pixels back. `frame` is
+    // the renderer's frame count at the change.
+    bool isFilledBoxLoose() const { return filledLoose_; }
+    unsigned lastChangeFrame() const { return lastChange_; }
+    void markChanged(unsigned frame, bool loosensBox) {
+        lastChange_ = frame;
+        filledLoose_ = filledLoose_ || loosensBox;
+    }
+    // The box of the texels of an RGBA picture (rows from the top) that are not
+    // (0, 0, 0, 0).
+    static TexelBox filledBoxOf(const uint8_t* rgba, int width, int height);
+
     // For renderers: the GPU texture, created on first use.
     SDL_Texture* gpuTexture(void* sdlRenderer);
     bool hasGpuFor(void* sdlRenderer) const;
@@ -60,6 +91,10 @@ private:
     int height_;
     std::vector<uint8_t> pixels_;
     std::string path_;
+    TexelBox filled_;
+    bool filledLoose_ = false;
+    bool opaque_ = false;
+    unsigned lastChange_ = 0;
     SDL_Texture* gpu_ = nullptr;
     void* gpuOwner_ = nullptr;
     unsigned gpuGeneration_ = 0;
