@@ -474,8 +474,10 @@ void CakeCreamMinigame::NoButtonReleased() {
     frame_.quitPanel()->stopAllActions();
     frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
     // Only a game that has begun is resumed.
-    if (!intro_.isOkPressed() || progress() >= kResumableBelow) return;
-    running_ = true;
+    if (!intro_.isOkPressed()) return;
+    // A full bar keeps the game over, but its last fruits must still rush
+    // off rather than hang frozen on the screen.
+    if (progress() < kResumableBelow) running_ = true;
     setFruitsPaused(false);
 }
 

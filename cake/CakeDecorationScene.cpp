@@ -140,7 +140,11 @@ void CakeDecorationScene::addFlyingDecoration() {
 }
 
 void CakeDecorationScene::detachCake() {
-    if (cake_) cake_->removeFromParent();
+    if (!cake_) return;
+    // Let go mid-bounce, the cake would stay stretched at the table.
+    cake_->stopAllActions();
+    cake_->setScale(1.f);
+    cake_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

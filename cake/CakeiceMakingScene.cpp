@@ -286,7 +286,8 @@ void CakeiceMakingScene::pickBowl(Vec2 p) {
         hintPaused_ = true;
         bowl->setTag(1);
         reorderChild(bowl.get(), kHeldBowlZ);
-        pickedBowlStart_ = bowl->getPosition();
+        // Its place on the shelf, also when it is caught on its way back there.
+        pickedBowlStart_ = {kFruitKinds[size_t(bowl->getUserObject() - 1)].bowlX, kBowlY};
         chosenFruit_ = bowl->getUserObject();
         physics_.setSelectedFruit(chosenFruit_);
         audio().playEffect(kPickSound);

@@ -32,7 +32,9 @@ void EatingTable::seat(eng::Layer& layer, const Layout& layout) {
     layer_ = &layer;
     layout_ = layout;
     frame_.addBanner(layer);
-    frame_.addBackground(layout.background, layout.backgroundZ);
+    // The table's background carries no tag; only the activity scenes' do.
+    if (const auto background = frame_.addBackground(layout.background, layout.backgroundZ))
+        background->setTag(-1);
     customer_ = SeatedCustomer::seat(layer, SelectionScene::characterSelected);
     const eng::Size screen = eng::Director::getInstance().getWinSize();
     auto table = eng::Sprite::create(layout.table);

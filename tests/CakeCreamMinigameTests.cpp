@@ -1,6 +1,7 @@
 // The fruit picking game: its draws, the hop into the basket, wrong and right
-// picks (overlapping fruits included), ten picks ending the game, pausing by
-// the back button and not by the back key.
+// picks (overlapping fruits included), the marks and hops that go when done,
+// ten picks ending the game, pausing by the back button and not by the back
+// key, and no during the instructions.
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,28 @@ TEST_F(CakeCreamMinigameTest, NoAfterTheBarIsAlmostFullDoesNotRestartTheGame) {
     EXPECT_FALSE(g.isRunning());
 }
 
+TEST_F(CakeCreamMinigameTest, AfterTheEndNoLetsTheFrozenFruitsRushOffWithoutRestarting) {
+    CakeCreamMinigame& g = startGame();
+    g.frame().progressFill()->setPercentage(90.f);
+    eng::Sprite& passing = fruitAt(g, 2, {100.f, 490.986f});
+    passing.stopAllActions();
+    passing.runAction(eng::act::moveTo(3.f, {700.f, 490.986f}));
+    fruitAt(g, 1, kSomewhere);
+    ask(g, 1);
+    g.PickFruit(kSomewhere);
+    wait(1.05f);
+    ASSERT_FALSE(g.isRunning());
+    tap(kBackAt);
+    const Vec2 frozen = passing.getPosition();
+    wait(0.3f);
+    ASSERT_EQ(passing.getPosition(), frozen);
+    const auto& panel = *g.frame().quitPanel();
+    tap(panel.convertToWorldSpace(g.frame().noButton()->getPosition()));
+    wait(0.2f);
+    EXPECT_FALSE(g.isRunning());
+    EXPECT_GT(passing.getPositionX(), frozen.x);
+}
+
 TEST_F(CakeCreamMinigameTest, TheBackKeyOpensTheDialogueButTheFruitsGoOn) {
     CakeCreamMinigame& g = startGame();
     wait(1.1f);
@@ -195,6 +218,52 @@ TEST_F(CakeCreamMinigameTest, TheBackKeyOpensTheDialogueButTheFruitsGoOn) {
     wait(0.2f);
     EXPECT_TRUE(g.isRunning());
     EXPECT_NE(fruit.getPosition(), before);
+}
+
+TEST_F(CakeCreamMinigameTest, NoWhileTheInstructionsShowLeavesThemAndTheirDimmerUp) {
+    CakeCreamMinigame& g = start<CakeCreamMinigame>(CakeCreamMinigame::scene());
+    wait(0.9f);
+    back();
+    wait(0.3f);
+    const auto& panel = *g.frame().quitPanel();
+    tap(panel.convertToWorldSpace(g.frame().noButton()->getPosition()));
+    // Not begun, so not resumed: nothing runs, nothing spawns, the dimmer stays.
+    EXPECT_FALSE(g.isRunning());
+    EXPECT_TRUE(g.frame().dimmer()->isVisible());
+    wait(1.5f);
+    EXPECT_TRUE(g.fruits().empty());
+
+    const auto& intro = g.intro();
+    tap(intro.dialogue()->convertToWorldSpace(intro.okButton()->getPosition()));
+    EXPECT_TRUE(g.isRunning());
+    EXPECT_FALSE(g.frame().dimmer()->isVisible());
+}
+
+TEST_F(CakeCreamMinigameTest, TicksCrossesAndLandedFruitsLeaveTheLayer) {
+    CakeCreamMinigame& g = startGame();
+    fruitAt(g, 2, kSomewhere);
+    fruitAt(g, 3, kSomewhere);
+    ask(g, 3);
+    g.PickFruit(kSomewhere);
+    // On the layer at z, showing the picture.
+    const auto shown = [&](const std::string& picture, int z) {
+        int n = 0;
+        for (const auto& child : g.getChildren()) {
+            const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
+            if (sprite && sprite->getPicture() == picture && sprite->getLocalZOrder() == z) ++n;
+        }
+        return n;
+    };
+    const std::string tick = "cakecreamminigame/tick_icon.png";
+    const std::string cross = "cakecreamminigame/wrong_icon.png";
+    const std::string hopping = "cakecreamminigame/fruits/3.png";  // between the basket halves
+    EXPECT_EQ(shown(tick, 3), 1);
+    EXPECT_EQ(shown(cross, 3), 1);
+    EXPECT_EQ(shown(hopping, 2), 1);
+    wait(1.1f);
+    EXPECT_EQ(shown(tick, 3), 0);
+    EXPECT_EQ(shown(cross, 3), 0);
+    EXPECT_EQ(shown(hopping, 2), 0);
 }
 
 TEST_F(CakeCreamMinigameTest, TheBackButtonWaitsForTheInstructionsToGo) {

@@ -202,6 +202,22 @@ TEST_F(CakeDecorationSceneTest, NextBakesTheDecorationIntoTheCakeAndGoesToTheTab
     EXPECT_TRUE(near(canvasPixel(*cake.getIcingCanvas(), {321.f, 360.f}), kToppingColour));
 }
 
+TEST_F(CakeDecorationSceneTest, NextDuringTheLandingBounceHandsOnTheCakeUnstretched) {
+    CakeDecorationScene& s = startScene();
+    tap(iconAt(s, 1));
+    wait(2.f);
+    ASSERT_TRUE(s.frame().nextButton()->isVisible());
+    tap(iconAt(s, 2));
+    wait(0.75f);  // landed, the cake half way up its bounce
+    Cake& cake = *Cake::getInstance();
+    ASSERT_GT(cake.getScaleY(), 1.f);
+    tap(kNextAt);
+    wait(0.3f);
+    EXPECT_EQ(calls_.count("scene", "CakeEatingScene"), 1);
+    EXPECT_EQ(cake.getScaleX(), 1.f);
+    EXPECT_EQ(cake.getScaleY(), 1.f);
+}
+
 TEST_F(CakeDecorationSceneTest, YesDestroysTheCake) {
     CakeDecorationScene& s = startScene();
     quitThroughYes(s.frame());

@@ -132,6 +132,20 @@ TEST_F(CakeiceMakingSceneTest, EveryMoveStirsOneStepAndReleasingEarlyKeepsTheCre
     EXPECT_EQ(calls_.count("scene", "CakeIcingScene"), 1);
 }
 
+TEST_F(CakeiceMakingSceneTest, ABowlCaughtOnItsWayBackStillReturnsToItsPlace) {
+    CakeiceMakingScene& s = startScene();
+    const Vec2 home = bowlAt(s, 2);
+    dragTo(home, {300.f, 650.f}, 3);
+    up({300.f, 650.f});
+    wait(0.1f);
+    const Vec2 halfWay = bowlAt(s, 2);
+    ASSERT_NE(halfWay, home);
+    dragTo(halfWay, {250.f, 600.f}, 3);
+    up({250.f, 600.f});
+    wait(0.3f);
+    EXPECT_EQ(bowlAt(s, 2), home);
+}
+
 TEST_F(CakeiceMakingSceneTest, TheMixerLetGoShortOfTheBowlGoesBackBeside) {
     CakeiceMakingScene& s = startScene();
     dropBowl(s, 1);
