@@ -146,6 +146,18 @@ TEST_F(CakeiceMakingSceneTest, ABowlCaughtOnItsWayBackStillReturnsToItsPlace) {
     EXPECT_EQ(bowlAt(s, 2), home);
 }
 
+TEST_F(CakeiceMakingSceneTest, QuittingWhileMixingSilencesTheJuicer) {
+    CakeiceMakingScene& s = startScene();
+    bringMixerIn(s, 3);
+    ASSERT_TRUE(s.isMixing());
+    ASSERT_EQ(calls_.count("sound-loop", "sounds/juicer.mp3"), 1);
+    ASSERT_EQ(calls_.count("sound-stop-all", ""), 0);
+    quitThroughYes(s.frame());
+    wait(1.2f);
+    EXPECT_EQ(calls_.count("scene", "MenuScene"), 1);
+    EXPECT_EQ(calls_.count("sound-stop-all", ""), 1);
+}
+
 TEST_F(CakeiceMakingSceneTest, TheMixerLetGoShortOfTheBowlGoesBackBeside) {
     CakeiceMakingScene& s = startScene();
     dropBowl(s, 1);
