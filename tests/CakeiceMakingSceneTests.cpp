@@ -1,6 +1,8 @@
-// Cream making: choosing and dropping a fruit bowl, the pieces falling into
-// the milk bowl under physics and resting there, the flavour fixed only when
-// the mixer comes, and stirring one step a move until the cream is made.
+// Cream making: choosing and dropping a fruit bowl (one caught on its way
+// back still finds its place), the pieces falling into the milk bowl under
+// physics and resting there, the flavour fixed only when the mixer comes,
+// stirring one step a move until the cream is made, and the juicer silenced
+// when the scene is quit while mixing.
 
 #include <gtest/gtest.h>
 
