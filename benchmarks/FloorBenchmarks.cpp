@@ -6,11 +6,14 @@
 //   of the same quads;
 // - start-up to the first drawn frame of the title screen, against decoding and
 //   uploading its pictures alone (decoded_twice counts pictures decoded more
-//   than once during start-up).
+//   than once during start-up);
+// - one screen-sized picture's fill by filtering and blend state.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -152,6 +155,43 @@ void BM_Particles2000VsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_Particles2000VsFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// What one screen-sized picture costs to fill, by texture filtering and blend
+// state: the figures behind keeping linear filtering and dropping the blend of
+// opaque pictures.
+void BM_ScreenSizedPictureFill(benchmark::State& state) {
+    bench::gameSession();
+    SDL_Renderer* sdl = bench::sdlRenderer();
+    const bool linear = state.range(0) != 0, blended = state.range(1) != 0;
+    std::vector<uint8_t> px(640 * 960 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7 / 3);
+    SDL_Texture* picture =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 640, 960);
+    SDL_UpdateTexture(picture, nullptr, px.data(), 640 * 4);
+    SDL_SetTextureScaleMode(picture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(
+        picture, blended ? SDL_ComposeCustomBlendMode(
+                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD)
+                         : SDL_BLENDMODE_NONE);
+    SDL_Texture* target =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, 640, 960);
+    for (auto _ : state) {
+        SDL_SetRenderTarget(sdl, target);
+        SDL_RenderCopy(sdl, picture, nullptr, nullptr);
+        bench::waitForTarget(target);
+    }
+    SDL_DestroyTexture(target);
+    SDL_DestroyTexture(picture);
+}
+BENCHMARK(BM_ScreenSizedPictureFill)
+    ->ArgNames({"linear", "blended"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
 // From nothing loaded to the title screen's first frame on the screen, against
 // decoding its pictures (SDL_image) and uploading them.
 void BM_StartupToTitleVsFloor(benchmark::State& state) {
@@ -165,12 +205,17 @@ void BM_StartupToTitleVsFloor(benchmark::State& state) {
     };
     std::vector<std::string> files;
     int decodedTwice = 0;
+    std::vector<double> frameMs;
     auto startUp = [&] {
         eng::resetPictureDecodes();
         director.runWithScene(makeSceneByName("MenuScene"));
+        const auto t0 = std::chrono::steady_clock::now();
         director.mainLoop(kFrame);
         director.drawPendingFrame();
         bench::waitForTarget(nullptr);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     };
     auto loadAlone = [&] {
         std::vector<SDL_Texture*> loaded;
@@ -197,6 +242,9 @@ void BM_StartupToTitleVsFloor(benchmark::State& state) {
         timer.turn(state, startUp, loadAlone);
     }
     timer.report(state);
+    std::sort(frameMs.begin(), frameMs.end());
+    // Of frame_ms: the first frame itself (uploads and drawing), which the floor has not.
+    state.counters["first_frame_ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() / 2];
     state.counters["pictures"] = double(files.size());
     state.counters["decoded_twice"] = double(decodedTwice);
     forget();

@@ -185,6 +185,7 @@ void Burger::addToppingPanel() {
         buttons_.push_back(button);
     }
     flying_ = eng::Sprite::create(toppingPicture(1));
+    sliceHeight_ = flying_->getContentSize().height;
     flying_->setScale(kButtonScale);
     flying_->setVisible(false);
     addChild(flying_, 1);
@@ -325,11 +326,9 @@ void Burger::MoveBuntopin() {
     // is hidden so no topping button peeks in from the side.
     panel_->runAction(act::seq(act::moveTo(0.3f, kPanelAway), act::hide()));
     playtoolsound();
-    // The flying topping keeps the size of the first topping picture.
     const float topHeight = bunTop_->getContentSize().height;
-    const float toppingHeight = flying_->getContentSize().height;
     bunTop_->runAction(act::moveTo(
-        0.7f, {kStackX, kStackStep * float(stacked_) - (topHeight - toppingHeight) + kStackBase}));
+        0.7f, {kStackX, kStackStep * float(stacked_) - (topHeight - sliceHeight_) + kStackBase}));
     bunBottom_->runAction(act::seq(act::delay(0.7f), act::scaleTo(0.1f, 1.f, 0.9f),
                                    act::scaleTo(0.1f, 1.f, 1.f),
                                    act::callFunc([this] { ShowStarsParticle(); })));

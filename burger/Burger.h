@@ -103,6 +103,9 @@ private:
     BiteCanvases bites_;
     std::shared_ptr<eng::Sprite> tapToEat_;
 
+    // Height of the first topping picture, the one the flying topping is made
+    // from: the lid lands by it even after another picture has flown.
+    float sliceHeight_ = 0.f;
     int stacked_ = 0;
     bool decoratingAllowed_ = true;
     bool pickReady_ = true;
