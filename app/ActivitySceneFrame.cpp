@@ -109,11 +109,13 @@ void ActivitySceneFrame::build(Config config) {
     built_ = true;
     config_ = std::move(config);
     addBanner(*layer_);
+    // The hand is one of the scene's own objects: first, so that at equal z
+    // the buttons and the quit dialogue's dimmer still cover it.
+    if (config_.hand.enabled) addHand();
     if (config_.progressBar != Config::ProgressBar::None) addProgressBar();
     if (config_.hasStarBurst) addStarBurst();
     addButtons();
     addQuitDialogue();
-    if (config_.hand.enabled) addHand();
     audio().preloadEffect(kButtonSound);
     layer_->setKeypadEnabled(true);
     layer_->setTouchEnabled(true);

@@ -420,15 +420,23 @@ void MixingBowl::stopMixing() {
     for (size_t i = 0; i < mixingList_.size(); ++i) pauseSceneActions();
 }
 
+bool MixingBowl::isInThisScene(const eng::Node* node) const {
+    for (; node; node = node->getParent())
+        if (node == layer_) return true;
+    return false;
+}
+
 std::vector<std::weak_ptr<eng::Node>> MixingBowl::pauseSceneActions() {
     // The pause takes every running action of the game. The stirrer's own
     // moves and whirr and the quit dialogue's opening are let go again: caught
     // mid-move they would stay paused for good, and the stirrer would never
-    // return or leave.
+    // return or leave. So is everything outside this scene: the mixing may
+    // start while the menu slides in after yes, and the menu must not freeze.
     const eng::Node* controls[] = {stirrer_.get(), frame_->quitPanel().get()};
     std::vector<std::weak_ptr<eng::Node>> paused;
     for (eng::Node* node : actionManager().pauseAllRunningActions()) {
-        if (std::find(std::begin(controls), std::end(controls), node) != std::end(controls)) {
+        if (std::find(std::begin(controls), std::end(controls), node) != std::end(controls) ||
+            !isInThisScene(node)) {
             actionManager().resumeTarget(node);
             continue;
         }

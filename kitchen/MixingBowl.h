@@ -336,9 +336,11 @@ private:
     void resumeMixing();
     void complete();
     eng::Vec2 pointFor(StirrerPoint point) const;
-    // Pauses every running action but the stirrer's and the quit dialogue's;
-    // returns what it paused.
+    // Pauses every running action of the scene but the stirrer's and the quit
+    // dialogue's; returns what it paused.
     std::vector<std::weak_ptr<eng::Node>> pauseSceneActions();
+    // The node is the scene layer or lies under it.
+    bool isInThisScene(const eng::Node* node) const;
 
     eng::Layer* layer_ = nullptr;
     ActivitySceneFrame* frame_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,6 +407,13 @@ TEST_F(ActivitySceneFrameTest, HandHints) {
     const auto& hand = *dragging.frame.hand();
     EXPECT_EQ(hand.getRotation(), -130.f);
     EXPECT_EQ(hand.getPicture(), "common/hand.png");
+    // At the buttons' and the dimmer's z 3 it draws beneath both.
+    const std::vector<eng::Node*> order = dragging.sortedChildren();
+    const auto at = [&](const eng::Node* node) {
+        return std::find(order.begin(), order.end(), node) - order.begin();
+    };
+    EXPECT_LT(at(&hand), at(dragging.frame.backButton().get()));
+    EXPECT_LT(at(&hand), at(dragging.frame.dimmer().get()));
     wait(0.5f);
     EXPECT_NEAR(hand.getPositionX(), 200.f, 4.f);
     wait(0.5f);  // at the target it jumps back to the start at once

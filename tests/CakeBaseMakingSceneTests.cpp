@@ -1,6 +1,7 @@
 // The cake batter: the flour poured into the sieve once it has arrived, 400
 // shakes emptying it into the bowl, the other four ingredients, and stirring
-// to a batter that shows (the milk stirred in with the rest).
+// to a batter that shows (the milk stirred in with the rest), and the menu
+// left running when the held stirring starts as it slides in.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,35 @@ protected:
         up(s.mixingBowl().pourTarget());
         wait(1.7f);
     }
+    // Flour to sugar, each step opening the next; the sugar has just poured.
+    void addEverything(Scene& s) {
+        fillSieve(s);
+        down(kSieveOverBowl);
+        shakes(400);
+        up(kSieveOverBowl);
+        wait(0.6f);
+        pour(s, Scene::kOil);
+        EXPECT_EQ(s.step(), 3);
+
+        down(iconAt(s, Scene::kEgg));
+        moveTo(s.mixingBowl().eggGhost()->getPosition());
+        up(s.mixingBowl().eggGhost()->getPosition());
+        tap(s.mixingBowl().tool(Scene::kEgg).getPosition());
+        wait(2.f);
+        EXPECT_EQ(s.step(), 4);
+        pour(s, Scene::kMilk);
+        EXPECT_EQ(s.step(), 5);
+        pour(s, Scene::kSugar);
+    }
 };
+
+// Nothing under the node has its actions paused.
+bool runsFreely(eng::Node& node) {
+    if (eng::Director::getInstance().getActionManager().isTargetPaused(&node)) return false;
+    for (const auto& child : node.getChildren())
+        if (!runsFreely(*child)) return false;
+    return true;
+}
 
 TEST_F(CakeBaseMakingSceneTest, TheFlourPoursOnlyOnceTheSieveIsOverTheBowl) {
     Scene& s = startScene();
@@ -91,23 +120,7 @@ TEST_F(CakeBaseMakingSceneTest, FourHundredShakesEmptyTheSieveAndAnEarlyReleaseK
 
 TEST_F(CakeBaseMakingSceneTest, TheWholeBatterEndsWithTheBatterShowingAndTheNextButton) {
     Scene& s = startScene();
-    fillSieve(s);
-    down(kSieveOverBowl);
-    shakes(400);
-    up(kSieveOverBowl);
-    wait(0.6f);
-    pour(s, Scene::kOil);
-    EXPECT_EQ(s.step(), 3);
-
-    down(iconAt(s, Scene::kEgg));
-    moveTo(s.mixingBowl().eggGhost()->getPosition());
-    up(s.mixingBowl().eggGhost()->getPosition());
-    tap(s.mixingBowl().tool(Scene::kEgg).getPosition());
-    wait(2.f);
-    EXPECT_EQ(s.step(), 4);
-    pour(s, Scene::kMilk);
-    EXPECT_EQ(s.step(), 5);
-    pour(s, Scene::kSugar);
+    addEverything(s);
     wait(1.6f);
 
     const MixingBowl& bowl = s.mixingBowl();
@@ -129,6 +142,20 @@ TEST_F(CakeBaseMakingSceneTest, TheWholeBatterEndsWithTheBatterShowingAndTheNext
     tap(kNextAt);
     frames(1);
     EXPECT_EQ(calls_.count("scene", "CakeBaseCookingScene"), 1);
+}
+
+TEST_F(CakeBaseMakingSceneTest, TheStirringHeldAsTheMenuSlidesInLeavesTheMenuRunning) {
+    Scene& s = startScene();
+    addEverything(s);
+    // Yes just before the stirring starts: it starts, held, during the slide.
+    quitThroughYes(s.frame());
+    const size_t spoonSounds = calls_.count("sound", "sounds/tool_comes in-1.mp3");
+    wait(1.2f);
+    EXPECT_EQ(calls_.count("sound", "sounds/tool_comes in-1.mp3"), spoonSounds + 1);
+    ASSERT_EQ(calls_.count("scene", "MenuScene"), 1);
+    eng::Scene* menu = eng::Director::getInstance().getRunningScene();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(runsFreely(*menu));
 }
 
 }  // namespace

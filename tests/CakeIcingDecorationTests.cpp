@@ -1,7 +1,8 @@
 // The icing and decoration scenes: painting only with the tip over the cake,
 // the whole cake iced on the first release after the count is full, the next
 // button after a second; a tapped decoration flying onto the cake, scrolls
-// that do not launch, baking the decoration in, and quitting with the cake.
+// that do not launch, baking the decoration in (the cake handed on at its own
+// size even mid-bounce), and quitting with the cake.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-// Cream making: choosing and dropping a fruit bowl, the pieces falling into
-// the milk bowl under physics and resting there, the flavour fixed only when
-// the mixer comes, and stirring one step a move until the cream is made.
+// Cream making: choosing and dropping a fruit bowl (one caught on its way
+// back still finds its place), the pieces falling into the milk bowl under
+// physics and resting there, the flavour fixed only when the mixer comes,
+// stirring one step a move until the cream is made, and the juicer silenced
+// when the scene is quit while mixing.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,18 @@ TEST_F(CakeiceMakingSceneTest, ABowlCaughtOnItsWayBackStillReturnsToItsPlace) {
     up({250.f, 600.f});
     wait(0.3f);
     EXPECT_EQ(bowlAt(s, 2), home);
+}
+
+TEST_F(CakeiceMakingSceneTest, QuittingWhileMixingSilencesTheJuicer) {
+    CakeiceMakingScene& s = startScene();
+    bringMixerIn(s, 3);
+    ASSERT_TRUE(s.isMixing());
+    ASSERT_EQ(calls_.count("sound-loop", "sounds/juicer.mp3"), 1);
+    ASSERT_EQ(calls_.count("sound-stop-all", ""), 0);
+    quitThroughYes(s.frame());
+    wait(1.2f);
+    EXPECT_EQ(calls_.count("scene", "MenuScene"), 1);
+    EXPECT_EQ(calls_.count("sound-stop-all", ""), 1);
 }
 
 TEST_F(CakeiceMakingSceneTest, TheMixerLetGoShortOfTheBowlGoesBackBeside) {
