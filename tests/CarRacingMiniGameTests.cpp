@@ -209,6 +209,27 @@ TEST_F(CarRacingTest, TheBackButtonWaitsForTheIntroToClose) {
     EXPECT_FALSE(game.frame().isDialogueOpen());
 }
 
+TEST_F(CarRacingTest, NoAfterTheBackKeyInTheIntroFreesTheVanButNotTheRoad) {
+    game_ = &start<CarRacingMiniGame>(CarRacingMiniGame::scene());
+    auto& game = *game_;
+    wait(0.9f);
+    back();
+    wait(0.3f);
+    const ActivitySceneFrame& frame = game.frame();
+    tap(frame.quitPanel()->convertToWorldSpace(frame.noButton()->getPosition()));
+    EXPECT_TRUE(game.isRunning());
+    EXPECT_TRUE(game.isSpawning());
+    // Only OK starts the road and the cars: the van changes lanes on a still road.
+    const float tileY = game.roadTiles().front()->getPositionY();
+    tap({600.f, 400.f});
+    wait(0.3f);
+    EXPECT_EQ(game.van().getPositionX(), kRight);
+    wait(3.f);
+    EXPECT_EQ(game.roadTiles().front()->getPositionY(), tileY);
+    EXPECT_TRUE(game.cars().empty());
+    EXPECT_EQ(bar(), 0.f);
+}
+
 TEST_F(CarRacingTest, AFullBarParksTheVanAndOpensTheShopByItself) {
     auto& game = startGame();
     game.addCar(kRight, 500.f, 0).stopAllActions();

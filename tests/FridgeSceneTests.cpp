@@ -155,4 +155,17 @@ TEST_F(FridgeTest, TheHandShowsTheFirstItemsWay) {
     EXPECT_LT(fridge.hand().getPosition().distance(halfway), 15.f);
 }
 
+TEST_F(FridgeTest, AfterTheFirstPlacementTheHandIsNeverSeenAgain) {
+    auto& fridge = openFridge(std::vector<int>{kKetchup, kLettuce});
+    carry(*trayItem(kKetchup), place(kKetchup).getPosition());
+    wait(0.6f);
+    // A release short of every place brings the hand back, but not into sight.
+    eng::Sprite& lettuce = *trayItem(kLettuce);
+    carry(lettuce, {320.f, 420.f});
+    EXPECT_TRUE(fridge.hand().isVisible());
+    EXPECT_EQ(fridge.hand().getOpacity(), 0);
+    fridge.Showhandpointer();
+    EXPECT_EQ(fridge.hand().getOpacity(), 0);
+}
+
 }  // namespace
