@@ -131,7 +131,26 @@ void DrawRecorder::drawTriangles(eng::Texture* texture, const eng::Vertex* verti
     d.vertices.assign(vertices, vertices + vertexCount);
     if (indices) d.indices.assign(indices, indices + indexCount);
     d.blend = blend;
+    if (!clips_.empty()) {
+        d.clipped = true;
+        d.clipLo = clips_.back().lo;
+        d.clipHi = clips_.back().hi;
+    }
     draws_.push_back(std::move(d));
+}
+
+void DrawRecorder::pushClip(eng::Vec2 corner, eng::Vec2 oppositeCorner) {
+    Clip c{{std::min(corner.x, oppositeCorner.x), std::min(corner.y, oppositeCorner.y)},
+           {std::max(corner.x, oppositeCorner.x), std::max(corner.y, oppositeCorner.y)}};
+    if (!clips_.empty()) {
+        c.lo = {std::max(c.lo.x, clips_.back().lo.x), std::max(c.lo.y, clips_.back().lo.y)};
+        c.hi = {std::min(c.hi.x, clips_.back().hi.x), std::min(c.hi.y, clips_.back().hi.y)};
+    }
+    clips_.push_back(c);
+}
+
+void DrawRecorder::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
 }
 
 std::vector<uint8_t> readBack(SDL_Renderer* renderer, SDL_Texture* target, int width, int height) {
@@ -206,6 +225,15 @@ PictureFloor::PictureFloor(SDL_Renderer* renderer, const std::vector<DrawRecorde
         Draw out;
         out.texture = src ? src->texture : nullptr;
         out.blend = blendMode(d.blend);
+        if (d.clipped) {
+            // The pixels whose centres lie inside, as the engine's clip takes them.
+            auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
+            const int x0 = edge(d.clipLo.x), x1 = edge(d.clipHi.x);
+            const int y0 = edge(float(h) - d.clipHi.y), y1 = edge(float(h) - d.clipLo.y);
+            if (x1 <= x0 || y1 <= y0) continue;
+            out.clipped = true;
+            out.clip = {x0, y0, x1 - x0, y1 - y0};
+        }
         if (isQuadList(d)) {
             for (size_t i = 0; i < d.vertices.size(); i += 4) {
                 Quad q;
@@ -250,6 +278,7 @@ void PictureFloor::draw() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const Draw& d : draws_) {
+        SDL_RenderSetClipRect(renderer_, d.clipped ? &d.clip : nullptr);
         if (d.texture)
             SDL_SetTextureBlendMode(d.texture, d.blend);
         else
@@ -257,6 +286,7 @@ void PictureFloor::draw() {
         SDL_RenderGeometry(renderer_, d.texture, d.vertices.data(), int(d.vertices.size()),
                            d.indices.empty() ? nullptr : d.indices.data(), int(d.indices.size()));
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace bench

@@ -26,6 +26,9 @@ public:
         std::vector<eng::Vertex> vertices;
         std::vector<int> indices;  // empty: every three vertices
         eng::BlendFunc blend;
+        // The clip a scroll view set for it (design points), if any.
+        bool clipped = false;
+        eng::Vec2 clipLo, clipHi;
     };
 
     void drawTriangles(eng::Texture* texture, const eng::Vertex* vertices, int vertexCount,
@@ -34,6 +37,8 @@ public:
     void pushTarget(eng::Canvas&) override { ++targetsPushed_; }
     void popTarget() override {}
     void clearTarget(eng::Color4F) override {}
+    void pushClip(eng::Vec2 corner, eng::Vec2 oppositeCorner) override;
+    void popClip() override;
     int drawCallCount() const override { return int(draws_.size()); }
     bool readFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
 
@@ -41,7 +46,11 @@ public:
     int targetsPushed() const { return targetsPushed_; }
 
 private:
+    struct Clip {
+        eng::Vec2 lo, hi;
+    };
     std::vector<Draw> draws_;
+    std::vector<Clip> clips_;  // nested ones already intersected
     int targetsPushed_ = 0;
 };
 
@@ -81,6 +90,8 @@ private:
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         SDL_BlendMode blend;
+        bool clipped = false;
+        SDL_Rect clip{};
     };
     const Source& sourceFor(eng::Texture& texture);
 

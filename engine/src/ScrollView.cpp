@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Director.h"
+#include "engine/Render.h"
 
 namespace eng {
 
@@ -99,6 +100,23 @@ void ScrollView::touchMoved(const Touch& t) {
 void ScrollView::touchEnded(const Touch& t) {
     if (tracking_) touchMoved(t);
     tracking_ = false;
+}
+
+void ScrollView::visit(Renderer& renderer, const Affine& parentWorld) {
+    if (!isVisible()) return;
+    const Affine world = parentWorld * nodeToParentTransform();
+    const Size view = getContentSize();
+    const Vec2 corners[4] = {world.apply({0.f, 0.f}), world.apply({view.width, 0.f}),
+                             world.apply({0.f, view.height}),
+                             world.apply({view.width, view.height})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    renderer.pushClip(lo, hi);
+    Node::visit(renderer, parentWorld);
+    renderer.popClip();
 }
 
 }  // namespace eng

@@ -261,17 +261,24 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     const TexelBox whole{0, 0, target.width(), target.height()};
     TexelBox reach = intersect(boundsOf(scratch_.data(), vertexCount), whole);
     if (reach.empty()) return;
+    bool clip = false;
+    if (!clips_.empty() && clips_.back().targetDepth == targets_.size()) {
+        const TexelBox& pushed = clips_.back().box;
+        clip = !contains(pushed, reach);
+        reach = intersect(reach, pushed);
+        if (reach.empty()) return;
+    }
     // Only the part of a quad over its texture's filled texels can change a
     // pixel: the rest is scissored away, which leaves every other pixel as the
     // whole draw would (a canvas of a small dish is mostly empty).
-    bool clip = false;
     if (texture && transparentIsNothing && isQuad(vertexCount, indices, indexCount)) {
         TexelBox part;
         if (filledPartOfQuad(scratch_.data(), *texture, part)) {
             part = intersect(part, whole);
             if (part.empty()) return;
-            clip = !contains(part, reach);
+            clip = clip || !contains(part, reach);
             reach = intersect(reach, part);
+            if (reach.empty()) return;
         }
     }
     setClip(clip ? &reach : nullptr);
@@ -320,6 +327,31 @@ void SdlRenderer::setClip(const TexelBox* box) {
     clipped_ = true;
 }
 
+void SdlRenderer::pushClip(Vec2 corner, Vec2 oppositeCorner) {
+    const Texture& target = currentTarget();
+    const float th = float(target.height());
+    const float sx = float(target.width()) / design_.width, sy = th / design_.height;
+    // Pixels whose centres lie inside the rectangle, as the rasteriser fills them.
+    auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
+    const float x0 = std::min(corner.x, oppositeCorner.x) * sx;
+    const float x1 = std::max(corner.x, oppositeCorner.x) * sx;
+    const float y0 = th - std::max(corner.y, oppositeCorner.y) * sy;
+    const float y1 = th - std::min(corner.y, oppositeCorner.y) * sy;
+    TexelBox box = intersect({edge(x0), edge(y0), edge(x1), edge(y1)},
+                             {0, 0, target.width(), target.height()});
+    if (!clips_.empty() && clips_.back().targetDepth == targets_.size())
+        box = intersect(box, clips_.back().box);
+    clips_.push_back({targets_.size(), box});
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) {
+        log("popClip without a pushClip");
+        return;
+    }
+    clips_.pop_back();
+}
+
 void SdlRenderer::pushTarget(Canvas& canvas) {
     std::shared_ptr<Texture> tex = canvas.texture();
     if (!tex || !gpuFor(*tex)) {
@@ -352,6 +384,7 @@ void SdlRenderer::beginFrame() {
     drawCalls_ = 0;
     ++frames_;
     targets_.clear();
+    clips_.clear();
     bindCurrentTarget();
 }
 

@@ -28,6 +28,8 @@ public:
     void pushTarget(Canvas& canvas) override;
     void popTarget() override;
     void clearTarget(Color4F colour) override;
+    void pushClip(Vec2 corner, Vec2 oppositeCorner) override;
+    void popClip() override;
     int drawCallCount() const override { return drawCalls_; }
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void beginFrame() override;
@@ -57,6 +59,12 @@ private:
     // Targets pushed by canvases; held so a canvas dying mid-draw leaves no dangling target.
     std::vector<std::shared_ptr<Texture>> targets_;
     std::vector<SDL_Vertex> scratch_;
+    // Clips pushed by nodes, each with the depth of the target it was pushed on.
+    struct PushedClip {
+        size_t targetDepth;
+        TexelBox box;
+    };
+    std::vector<PushedClip> clips_;
     int drawCalls_ = 0;
     bool clipped_ = false;
     unsigned frames_ = 0;

@@ -145,7 +145,7 @@ public:
 
     // --- drawing --------------------------------------------------------------------
     // Draws the subtree with `parentWorld` as the parent's transform.
-    void visit(Renderer& renderer, const Affine& parentWorld);
+    virtual void visit(Renderer& renderer, const Affine& parentWorld);
     // Draws this node alone with its world transform.
     virtual void draw(Renderer& renderer, const Affine& world) {
         (void)renderer;

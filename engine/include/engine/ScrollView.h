@@ -9,8 +9,8 @@
 // While running it watches every touch of the scene through the Director: a
 // touch that begins inside the view rectangle (world space) drags the content.
 // It never swallows touches: the scene's layers still get every one.
-// Children are not clipped to the view rectangle; the art around the strip
-// frames it.
+// What the content draws is clipped to the view rectangle (its box on the
+// screen, for a turned view), so items scrolled out of the strip are not seen.
 
 #include <memory>
 
@@ -59,6 +59,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Draws the content clipped to the view.
+    void visit(Renderer& renderer, const Affine& parentWorld) override;
 
     // TouchObserver (called by the Director).
     void touchBegan(const Touch& t) override;
