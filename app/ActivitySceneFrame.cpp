@@ -23,9 +23,7 @@ constexpr Vec2 kBackgroundPosition{320.f, 480.f};
 constexpr int kBackgroundTag = 1;
 constexpr SceneElement kProgressBar{
     .picture = "common/minigames_bar.png", .position = {320.f, 900.f}, .z = 1};
-constexpr float kProgressBarRotation = 90.f;
 constexpr const char* kProgressFillPicture = "common/minigames_bar_fill.png";
-constexpr int kProgressFillZ = -1;
 constexpr const char* kButtonPicture = "selection/back button.png";
 constexpr Vec2 kBackButtonPosition{60.884857f, 156.82153f};
 constexpr Vec2 kNextButtonPosition{573.99927f, 156.82153f};
@@ -122,19 +120,10 @@ void ActivitySceneFrame::build(Config config) {
 }
 
 void ActivitySceneFrame::addProgressBar() {
-    progressBar_ = addSceneElement(*layer_, kProgressBar);
-    progressBar_->setRotation(kProgressBarRotation);
+    auto [bar, fill] = addTurnedBar(*layer_, kProgressBar, kProgressFillPicture, 0.f);
+    progressBar_ = std::move(bar);
+    progressFill_ = std::move(fill);
     progressBar_->setVisible(config_.progressBar == Config::ProgressBar::Shown);
-
-    // The bar is turned a quarter, so filling up its own height fills the
-    // screen's width from the left.
-    progressFill_ = eng::ProgressTimer::create(kProgressFillPicture);
-    const eng::Size barSize = progressBar_->getContentSize();
-    progressFill_->setPosition(barSize.width / 2.f, barSize.height / 2.f);
-    progressFill_->setMidpoint({0.f, 0.f});
-    progressFill_->setBarChangeRate({0.f, 1.f});
-    progressFill_->setPercentage(0.f);
-    progressBar_->addChild(progressFill_, kProgressFillZ);
 }
 
 void ActivitySceneFrame::addStarBurst() {

@@ -10,6 +10,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
 struct SceneElement {
@@ -26,3 +27,13 @@ struct SceneElement {
 // Creates the sprite, applies the row and adds it to `parent`. A missing picture
 // gives an empty sprite (logged by the engine); the scene goes on.
 std::shared_ptr<eng::Sprite> addSceneElement(eng::Node& parent, const SceneElement& element);
+
+// A bar across the screen: the row's picture turned a quarter, with a fill
+// behind it that grows along the bar's own height, so across the screen from
+// the left.
+struct TurnedBar {
+    std::shared_ptr<eng::Sprite> bar;
+    std::shared_ptr<eng::ProgressTimer> fill;
+};
+TurnedBar addTurnedBar(eng::Node& parent, const SceneElement& bar, const char* fillPicture,
+                       float percent);

@@ -1,15 +1,11 @@
 #include "kitchen/FryingGauge.h"
 
+#include "app/SceneElement.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 
 namespace act = eng::act;
-
-namespace {
-constexpr float kBarRotation = 90.f;
-constexpr int kFillZ = -1;
-}  // namespace
 
 void FryingGauge::build(eng::Node& parent, Config config) {
     if (marker_) {
@@ -18,19 +14,12 @@ void FryingGauge::build(eng::Node& parent, Config config) {
     }
     config_ = std::move(config);
 
-    bar_ = eng::Sprite::create(kBarPicture);
-    bar_->setPosition(config_.barPosition);
-    bar_->setRotation(kBarRotation);
-    parent.addChild(bar_, config_.barZ);
-
     // The fill shows the zones, so it stays full; only the marker moves.
-    fill_ = eng::ProgressTimer::create(kFillPicture);
-    const eng::Size size = bar_->getContentSize();
-    fill_->setPosition(size.width / 2.f, size.height / 2.f);
-    fill_->setMidpoint({0.f, 0.f});
-    fill_->setBarChangeRate({0.f, 1.f});
-    fill_->setPercentage(100.f);
-    bar_->addChild(fill_, kFillZ);
+    auto [bar, fill] = addTurnedBar(
+        parent, {.picture = kBarPicture, .position = config_.barPosition, .z = config_.barZ},
+        kFillPicture, 100.f);
+    bar_ = std::move(bar);
+    fill_ = std::move(fill);
 
     marker_ = eng::Sprite::create(kMarkerPicture);
     marker_->setPosition(config_.markerStart);

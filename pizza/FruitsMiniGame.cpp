@@ -48,10 +48,8 @@ constexpr SceneElement kProgressBar{.picture = "fruitsminigame/minigames_bar.png
                                     .position = {320.f, 900.f},
                                     .z = 1,
                                     .visible = false};
-constexpr float kProgressBarRotation = 90.f;
 constexpr float kProgressBarScaleY = 0.8f;
 constexpr const char* kProgressFillPicture = "fruitsminigame/minigames_bar_fill.png";
-constexpr int kProgressFillZ = -1;
 constexpr Vec2 kBackButtonPosition{60.884857f, 900.f};
 constexpr int kBackButtonZ = 3;
 constexpr int kNextButtonZ = 4;
@@ -146,16 +144,10 @@ void FruitsMiniGame::addBowl() {
 }
 
 void FruitsMiniGame::addProgressBar() {
-    progressBar_ = addSceneElement(*this, kProgressBar);
-    progressBar_->setRotation(kProgressBarRotation);
+    auto [bar, fill] = addTurnedBar(*this, kProgressBar, kProgressFillPicture, 0.f);
+    progressBar_ = std::move(bar);
+    progressFill_ = std::move(fill);
     progressBar_->setScaleY(kProgressBarScaleY);
-    progressFill_ = eng::ProgressTimer::create(kProgressFillPicture);
-    const eng::Size bar = progressBar_->getContentSize();
-    progressFill_->setPosition(bar.width / 2.f, bar.height / 2.f);
-    progressFill_->setMidpoint({0.f, 0.f});
-    progressFill_->setBarChangeRate({0.f, 1.f});
-    progressFill_->setPercentage(0.f);
-    progressBar_->addChild(progressFill_, kProgressFillZ);
 }
 
 void FruitsMiniGame::addCollectDialogue() {
