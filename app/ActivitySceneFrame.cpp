@@ -291,8 +291,7 @@ bool ActivitySceneFrame::isDialogueOpen() const {
 }
 
 bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
-    if (!quitPanel_ || quitPanel_->getScale() <= 0.f) return false;
-    return hitsInPanel(*yesButton_, p) || hitsInPanel(*noButton_, p);
+    return isYesHit(p) || isNoHit(p);
 }
 
 // --- leaving ----------------------------------------------------------------
