@@ -347,10 +347,6 @@ void FruitsMiniGame::CatchFruitAtSide(const std::shared_ptr<eng::Sprite>& item, 
 
 // --- touches ------------------------------------------------------------------------
 
-bool FruitsMiniGame::isInPanel(const eng::Sprite& button, Vec2 p) const {
-    return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
-}
-
 bool FruitsMiniGame::isBackButtonHit(Vec2 p) const {
     const auto& back = *frame_.backButton();
     return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
@@ -363,21 +359,15 @@ bool FruitsMiniGame::isNextButtonHit(Vec2 p) const {
 
 void FruitsMiniGame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isNextButtonHit(p)) {
-        frame_.nextButton()->setScale(kPressedScale);
+    const auto press = [](eng::Sprite& button) {
+        button.setScale(kPressedScale);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
+    };
+    if (isNextButtonHit(p)) press(*frame_.nextButton());
     intro_.touchBegan(p);  // OK starts the game
-    for (const auto& button : {frame_.yesButton(), frame_.noButton()}) {
-        if (isInPanel(*button, p)) {
-            button->setScale(kPressedScale);
-            audio().playEffect(ActivitySceneFrame::kButtonSound);
-        }
-    }
-    if (isBackButtonHit(p)) {
-        frame_.backButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
+    if (frame_.isYesHit(p)) press(*frame_.yesButton());
+    if (frame_.isNoHit(p)) press(*frame_.noButton());
+    if (isBackButtonHit(p)) press(*frame_.backButton());
 }
 
 void FruitsMiniGame::onTouchMoved(const eng::Touch& touch) {
@@ -390,11 +380,11 @@ void FruitsMiniGame::onTouchMoved(const eng::Touch& touch) {
 
 void FruitsMiniGame::onTouchEnded(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (isInPanel(*frame_.yesButton(), p)) {
+    if (frame_.isYesHit(p)) {
         frame_.yesButton()->setScale(1.f);
         frame_.leaveToMenu();
     }
-    if (isInPanel(*frame_.noButton(), p)) NoButtonReleased();
+    if (frame_.isNoHit(p)) NoButtonReleased();
     if (isNextButtonHit(p)) {
         frame_.nextButton()->setScale(1.f);
         // The frame requests the ad placement just before the scene change.

@@ -83,7 +83,6 @@ private:
     void addCatchBurst();
     void arrangeFrame();
 
-    bool isInPanel(const eng::Sprite& button, eng::Vec2 p) const;
     bool isBackButtonHit(eng::Vec2 p) const;
     bool isNextButtonHit(eng::Vec2 p) const;
     void PauseMiniGame();
