@@ -407,10 +407,6 @@ bool CakeCreamMinigame::isNextButtonHit(Vec2 p) const {
     return next.isVisible() && next.boundingBox().containsPoint(p);
 }
 
-bool CakeCreamMinigame::isInQuitPanel(const eng::Sprite& button, Vec2 p) const {
-    return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
-}
-
 void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     if (running_) PickFruit(p);
@@ -423,11 +419,13 @@ void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
         frame_.nextButton()->setScale(kPressedScale);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
     }
-    for (const auto& button : {frame_.yesButton(), frame_.noButton()}) {
-        if (isInQuitPanel(*button, p)) {
-            button->setScale(kPressedScale);
-            audio().playEffect(ActivitySceneFrame::kButtonSound);
-        }
+    if (frame_.isYesHit(p)) {
+        frame_.yesButton()->setScale(kPressedScale);
+        audio().playEffect(ActivitySceneFrame::kButtonSound);
+    }
+    if (frame_.isNoHit(p)) {
+        frame_.noButton()->setScale(kPressedScale);
+        audio().playEffect(ActivitySceneFrame::kButtonSound);
     }
 }
 
@@ -438,11 +436,11 @@ void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
         // The frame asks for the ad placement just before the scene change.
         frame_.goToNextScene();
     }
-    if (isInQuitPanel(*frame_.yesButton(), p)) {
+    if (frame_.isYesHit(p)) {
         frame_.yesButton()->setScale(1.f);
         frame_.leaveToMenu();
     }
-    if (isInQuitPanel(*frame_.noButton(), p)) NoButtonReleased();
+    if (frame_.isNoHit(p)) NoButtonReleased();
     if (isBackButtonHit(p)) PauseGame();
 }
 

@@ -85,7 +85,6 @@ private:
     void setFruitsPaused(bool paused);
     bool isBackButtonHit(eng::Vec2 p) const;
     bool isNextButtonHit(eng::Vec2 p) const;
-    bool isInQuitPanel(const eng::Sprite& button, eng::Vec2 p) const;
     float progress() const;
 
     ActivitySceneFrame frame_;
