@@ -111,6 +111,11 @@ eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
 }
 
+void pressButton(eng::Sprite& button) {
+    button.setScale(kPressedScale);
+    audio().playEffect(ActivitySceneFrame::kButtonSound);
+}
+
 float randomZeroToOne() {
     return Utilities::Random::getInstance()->getRandomZerotoOne();
 }
@@ -410,23 +415,11 @@ bool CakeCreamMinigame::isNextButtonHit(Vec2 p) const {
 void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     if (running_) PickFruit(p);
-    if (isBackButtonHit(p)) {
-        frame_.backButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
+    if (isBackButtonHit(p)) pressButton(*frame_.backButton());
     intro_.touchBegan(p);
-    if (isNextButtonHit(p)) {
-        frame_.nextButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
-    if (frame_.isYesHit(p)) {
-        frame_.yesButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
-    if (frame_.isNoHit(p)) {
-        frame_.noButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
+    if (isNextButtonHit(p)) pressButton(*frame_.nextButton());
+    if (frame_.isYesHit(p)) pressButton(*frame_.yesButton());
+    if (frame_.isNoHit(p)) pressButton(*frame_.noButton());
 }
 
 void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
