@@ -327,12 +327,17 @@ void CakeCreamMinigame::PickFruit(Vec2 point) {
     createGood(picked->getPosition());
 }
 
+// A tick or a cross that grows, fades and goes.
+void CakeCreamMinigame::showMark(const char* picture, Vec2 point) {
+    auto mark = eng::Sprite::create(picture);
+    mark->setPosition(point);
+    addChild(mark, kMarkZ);
+    mark->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
+                             act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+}
+
 void CakeCreamMinigame::createWrong(Vec2 point) {
-    auto cross = eng::Sprite::create(kWrongPicture);
-    cross->setPosition(point);
-    addChild(cross, kMarkZ);
-    cross->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
-                              act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+    showMark(kWrongPicture, point);
     audio().playEffect(kWrongSound);
 }
 
@@ -340,11 +345,7 @@ void CakeCreamMinigame::createGood(Vec2 point) {
     firstQuestion_ = true;
     AnimateQuestionmark();
     audio().stopAllEffects();
-    auto tick = eng::Sprite::create(kTickPicture);
-    tick->setPosition(point);
-    addChild(tick, kMarkZ);
-    tick->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
-                             act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+    showMark(kTickPicture, point);
     const int n = int(randomZeroToOne() * 79.f);
     audio().playEffect(kDropSounds[n % 2]);
     const float from = progress();

@@ -76,6 +76,7 @@ private:
     void BasketScale(eng::Node* fruit);
     void createGood(eng::Vec2 point);
     void createWrong(eng::Vec2 point);
+    void showMark(const char* picture, eng::Vec2 point);
     void GotoCakeiceScene();
     void PopupSound();
 
