@@ -155,7 +155,7 @@ const eng::Color4F* CakeCreamMinigame::burstColourFor(int kind) {
 bool CakeCreamMinigame::init() {
     if (!eng::Layer::init()) return false;
     frame_.addBanner(*this);
-    frame_.addBackground(kBackground, kBackgroundZ)->setOpacity(255);
+    frame_.addBackground(kBackground, kBackgroundZ);
     addBasket();
     addQuestion();
     frame_.build(frameConfig());
