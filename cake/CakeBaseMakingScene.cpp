@@ -316,8 +316,9 @@ void CakeBaseMakingScene::ShakeSieve(Vec2 p) {
     if (s < kFlourPerShake / 2) s = 0.f;
     flourInSieve_->setScaleY(s);
     eng::Sprite& flour = bowl_.layer(kFlourInBowl);
+    // The sifted share brings the bowl's flour from half to full opacity.
     const float sifted = (1.f - s) * 127.f;
-    if (sifted < 255.f) flour.setOpacity(uint8_t(std::clamp(int(sifted + 127.f), 0, 255)));
+    flour.setOpacity(uint8_t(std::clamp(int(sifted + 127.f), 0, 255)));
     if (flour.getScale() < 1.f) flour.setScale((1.f - s) * 0.5f + 0.5f);
 }
 

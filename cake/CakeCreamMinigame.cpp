@@ -111,6 +111,11 @@ eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
 }
 
+void pressButton(eng::Sprite& button) {
+    button.setScale(kPressedScale);
+    audio().playEffect(ActivitySceneFrame::kButtonSound);
+}
+
 float randomZeroToOne() {
     return Utilities::Random::getInstance()->getRandomZerotoOne();
 }
@@ -150,7 +155,7 @@ const eng::Color4F* CakeCreamMinigame::burstColourFor(int kind) {
 bool CakeCreamMinigame::init() {
     if (!eng::Layer::init()) return false;
     frame_.addBanner(*this);
-    frame_.addBackground(kBackground, kBackgroundZ)->setOpacity(255);
+    frame_.addBackground(kBackground, kBackgroundZ);
     addBasket();
     addQuestion();
     frame_.build(frameConfig());
@@ -322,12 +327,17 @@ void CakeCreamMinigame::PickFruit(Vec2 point) {
     createGood(picked->getPosition());
 }
 
+// A tick or a cross that grows, fades and goes.
+void CakeCreamMinigame::showMark(const char* picture, Vec2 point) {
+    auto mark = eng::Sprite::create(picture);
+    mark->setPosition(point);
+    addChild(mark, kMarkZ);
+    mark->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
+                             act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+}
+
 void CakeCreamMinigame::createWrong(Vec2 point) {
-    auto cross = eng::Sprite::create(kWrongPicture);
-    cross->setPosition(point);
-    addChild(cross, kMarkZ);
-    cross->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
-                              act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+    showMark(kWrongPicture, point);
     audio().playEffect(kWrongSound);
 }
 
@@ -335,11 +345,7 @@ void CakeCreamMinigame::createGood(Vec2 point) {
     firstQuestion_ = true;
     AnimateQuestionmark();
     audio().stopAllEffects();
-    auto tick = eng::Sprite::create(kTickPicture);
-    tick->setPosition(point);
-    addChild(tick, kMarkZ);
-    tick->runAction(act::seq(act::scaleTo(kMarkGrowSeconds, kMarkScale),
-                             act::fadeOut(kMarkFadeSeconds), act::removeSelf()));
+    showMark(kTickPicture, point);
     const int n = int(randomZeroToOne() * 79.f);
     audio().playEffect(kDropSounds[n % 2]);
     const float from = progress();
@@ -407,28 +413,14 @@ bool CakeCreamMinigame::isNextButtonHit(Vec2 p) const {
     return next.isVisible() && next.boundingBox().containsPoint(p);
 }
 
-bool CakeCreamMinigame::isInQuitPanel(const eng::Sprite& button, Vec2 p) const {
-    return button.boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p));
-}
-
 void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     if (running_) PickFruit(p);
-    if (isBackButtonHit(p)) {
-        frame_.backButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
+    if (isBackButtonHit(p)) pressButton(*frame_.backButton());
     intro_.touchBegan(p);
-    if (isNextButtonHit(p)) {
-        frame_.nextButton()->setScale(kPressedScale);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-    }
-    for (const auto& button : {frame_.yesButton(), frame_.noButton()}) {
-        if (isInQuitPanel(*button, p)) {
-            button->setScale(kPressedScale);
-            audio().playEffect(ActivitySceneFrame::kButtonSound);
-        }
-    }
+    if (isNextButtonHit(p)) pressButton(*frame_.nextButton());
+    if (frame_.isYesHit(p)) pressButton(*frame_.yesButton());
+    if (frame_.isNoHit(p)) pressButton(*frame_.noButton());
 }
 
 void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
@@ -438,11 +430,11 @@ void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
         // The frame asks for the ad placement just before the scene change.
         frame_.goToNextScene();
     }
-    if (isInQuitPanel(*frame_.yesButton(), p)) {
+    if (frame_.isYesHit(p)) {
         frame_.yesButton()->setScale(1.f);
         frame_.leaveToMenu();
     }
-    if (isInQuitPanel(*frame_.noButton(), p)) NoButtonReleased();
+    if (frame_.isNoHit(p)) NoButtonReleased();
     if (isBackButtonHit(p)) PauseGame();
 }
 

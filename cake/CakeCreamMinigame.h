@@ -76,6 +76,7 @@ private:
     void BasketScale(eng::Node* fruit);
     void createGood(eng::Vec2 point);
     void createWrong(eng::Vec2 point);
+    void showMark(const char* picture, eng::Vec2 point);
     void GotoCakeiceScene();
     void PopupSound();
 
@@ -85,7 +86,6 @@ private:
     void setFruitsPaused(bool paused);
     bool isBackButtonHit(eng::Vec2 p) const;
     bool isNextButtonHit(eng::Vec2 p) const;
-    bool isInQuitPanel(const eng::Sprite& button, eng::Vec2 p) const;
     float progress() const;
 
     ActivitySceneFrame frame_;

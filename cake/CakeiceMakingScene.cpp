@@ -160,7 +160,7 @@ bool CakeiceMakingScene::init() {
     if (!eng::Layer::init()) return false;
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kMixerSheet);
     frame_.addBanner(*this);
-    frame_.addBackground(kBackground)->setOpacity(255);
+    frame_.addBackground(kBackground);
     addBowls();
     addMilkBowl();
     addMixers();
@@ -197,11 +197,11 @@ void CakeiceMakingScene::addBowls() {
 }
 
 void CakeiceMakingScene::addMilkBowl() {
-    addSceneElement(*this, kMilkBowlBack)->setOpacity(255);
+    addSceneElement(*this, kMilkBowlBack);
     milk_ = addSceneElement(*this, kMilk);
     cream_ = addSceneElement(*this, kCream);
     cream_->setOpacity(0);
-    addSceneElement(*this, kMilkBowlFront)->setOpacity(255);
+    addSceneElement(*this, kMilkBowlFront);
 }
 
 void CakeiceMakingScene::addMixers() {
