@@ -27,12 +27,6 @@ bool readScript(const std::string& path, std::string& text) {
     return true;
 }
 
-// Detaches the trace on every way out: nothing is traced after the run.
-struct ObserverScope {
-    explicit ObserverScope(eng::EngineObserver* o) { eng::setObserver(o); }
-    ~ObserverScope() { eng::setObserver(nullptr); }
-};
-
 }  // namespace
 
 int HeadlessGame::run(const Options& options) {
@@ -65,7 +59,8 @@ int HeadlessGame::run(const Options& options) {
     GameSession session;
     int status = 2;
     {
-        ObserverScope traced(&trace);
+        // Detaches the trace on every way out: nothing is traced after the run.
+        eng::ObserverScope traced(&trace);
         GameSession::Setup setup;
         setup.headless = true;
         setup.seed = options.seed.value_or(kDefaultSeed);

@@ -226,7 +226,7 @@ ScriptRunner::Flow ScriptRunner::fail(const Command& c, const std::string& what)
     return Flow::Stop;
 }
 
-eng::Vec2 ScriptRunner::toView(eng::Vec2 design) const {
+eng::Vec2 ScriptRunner::toView(eng::Vec2 design) {
     const auto& director = eng::Director::getInstance();
     const eng::Size d = director.getWinSize();
     const eng::Size f = director.getFrameSize();

@@ -33,6 +33,9 @@ public:
     // True once the game ended itself (the trace then ends with `end`).
     bool gameEnded() const { return ended_; }
 
+    // Design point (y up) to window pixels (y down), where touches are queued.
+    static eng::Vec2 toView(eng::Vec2 design);
+
 private:
     enum class Flow { Go, Stop };
 
@@ -46,8 +49,6 @@ private:
     void expect(const Command& c, bool ok, const std::string& found);
     void expectPicture(const Command& c);
     Flow fail(const Command& c, const std::string& what);
-    // Design point (y up) to window pixels (y down).
-    eng::Vec2 toView(eng::Vec2 design) const;
     bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) const;
 
     Trace& trace_;

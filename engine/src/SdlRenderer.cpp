@@ -98,12 +98,6 @@ TexelBox intersect(const TexelBox& a, const TexelBox& b) {
     return r.empty() ? TexelBox{} : r;
 }
 
-TexelBox unite(const TexelBox& a, const TexelBox& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 bool contains(const TexelBox& outer, const TexelBox& inner) {
     return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
            inner.y1 <= outer.y1;
@@ -297,11 +291,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         log("draw failed: %s", SDL_GetError());
         return;
     }
-    if (!cannotFillTransparent(blend)) {
-        const bool loose = target.isFilledBoxLoose();
-        target.setFilledBox(unite(target.filledBox(), reach));
-        if (loose) target.markChanged(frames_, true);
-    }
+    if (!cannotFillTransparent(blend)) target.growFilledBox(reach);
     target.markChanged(frames_, canErase(blend));
     ++drawCalls_;
 }

@@ -99,6 +99,15 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
     for (size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
 }
 
+void Texture::growFilledBox(const TexelBox& drawn) {
+    if (filled_.empty()) {
+        filled_ = drawn;
+    } else if (!drawn.empty()) {
+        filled_ = {std::min(filled_.x0, drawn.x0), std::min(filled_.y0, drawn.y0),
+                   std::max(filled_.x1, drawn.x1), std::max(filled_.y1, drawn.y1)};
+    }
+}
+
 TexelBox Texture::filledBoxOf(const uint8_t* rgba, int width, int height) {
     auto filled = [rgba, width](int x, int y) {
         const uint8_t* p = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;

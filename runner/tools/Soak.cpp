@@ -5,10 +5,10 @@
 //
 // Every script of a round starts on a fresh title screen, with its leading
 // `random` lines queued first (what an earlier script left queued is dropped),
-// the counter's cycles reset and the random sources seeded with 1, as `--seed 1 --scene MenuScene` starts it in a new process. Prints
-// one line a round (resident memory and the heap in use) and a summary of the
-// growth after the second round, when the caches have filled. Exits 1 when a
-// script does not run cleanly; memory is reported, never judged.
+// the counter's cycles reset and the random sources seeded with 1, as `--seed 1 --scene MenuScene`
+// starts it in a new process. Prints one line a round (resident memory and the heap in use) and a
+// summary of the growth after the second round, when the caches have filled. Exits 1 when a script
+// does not run cleanly; memory is reported, never judged.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -87,11 +87,6 @@ private:
     std::string line_;
 };
 
-struct ObserverScope {
-    explicit ObserverScope(eng::EngineObserver* o) { eng::setObserver(o); }
-    ~ObserverScope() { eng::setObserver(nullptr); }
-};
-
 bool load(const std::string& path, runner::Script& script) {
     std::ifstream in(path, std::ios::binary);
     std::string error;
@@ -150,7 +145,7 @@ int main(int argc, char** argv) {
     int status = 0;
     std::vector<Memory> after;
     {
-        ObserverScope traced(&trace);
+        eng::ObserverScope traced(&trace);
         runner::GameSession::Setup setup;
         setup.headless = true;
         setup.seed = 1;
@@ -208,7 +203,8 @@ int main(int argc, char** argv) {
         const Memory& base = after[1];
         const Memory& last = after.back();
         std::printf(
-            "after round 2 to round %d: resident %+.1f MB, peak %+.1f MB, heap %+.2f MB (goal: within 2 MB)\n",
+            "after round 2 to round %d: resident %+.1f MB, peak %+.1f MB, heap %+.2f MB (goal: "
+            "within 2 MB)\n",
             rounds, last.residentMb - base.residentMb, last.peakMb - base.peakMb,
             last.heapMb - base.heapMb);
     }

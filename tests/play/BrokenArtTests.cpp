@@ -166,11 +166,6 @@ public:
     }
 };
 
-struct ObserverScope {
-    explicit ObserverScope(eng::EngineObserver* o) { eng::setObserver(o); }
-    ~ObserverScope() { eng::setObserver(nullptr); }
-};
-
 // Pixels of the frame that are not the clear colour (opaque black).
 long drawnPixels() {
     auto& director = eng::Director::getInstance();
@@ -203,7 +198,7 @@ TEST_P(BrokenArt, EveryScenePlaysOnNamingEachFileOnce) {
     ASSERT_FALSE(set.damaged().empty());
 
     LogCollector logs;
-    ObserverScope observed(&logs);
+    eng::ObserverScope observed(&logs);
     runner::GameSession session;
     runner::GameSession::Setup setup;
     setup.headless = true;

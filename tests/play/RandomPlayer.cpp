@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "SceneQuery.h"
+#include "ScriptRunner.h"
 #include "engine/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/HostChannel.h"
@@ -25,19 +26,10 @@ namespace play {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
 constexpr float kWidth = 640.f;
 constexpr float kHeight = 960.f;
 constexpr size_t kRecentKept = 12;
 constexpr const char* kYesPicture = "common/quitedialogue/yes_button.png";
-
-// Design point (y up) to window pixels (y down), as the runner converts.
-eng::Vec2 toView(eng::Vec2 design) {
-    const auto& director = eng::Director::getInstance();
-    const eng::Size d = director.getWinSize();
-    const eng::Size f = director.getFrameSize();
-    return {design.x * f.width / d.width, (d.height - design.y) * f.height / d.height};
-}
 
 eng::Vec2 onScreen(eng::Vec2 p) {
     return {std::clamp(p.x, 0.f, kWidth), std::clamp(p.y, 0.f, kHeight)};
@@ -66,7 +58,8 @@ std::vector<eng::Rect> visibleSpriteBoxes() {
 }
 
 void step(int n) {
-    for (int i = 0; i < n; ++i) eng::Director::getInstance().mainLoop(kFrame);
+    for (int i = 0; i < n; ++i)
+        eng::Director::getInstance().mainLoop(runner::ScriptRunner::kFrameTime);
 }
 
 // --- crash reports ----------------------------------------------------------------
@@ -324,15 +317,15 @@ bool RandomPlayer::readFrame(std::string& error) {
 }
 
 void RandomPlayer::down(eng::Vec2 p, int finger) {
-    eng::Director::getInstance().queueTouchBegan(finger, toView(p));
+    eng::Director::getInstance().queueTouchBegan(finger, runner::ScriptRunner::toView(p));
 }
 
 void RandomPlayer::move(eng::Vec2 p, int finger) {
-    eng::Director::getInstance().queueTouchMoved(finger, toView(p));
+    eng::Director::getInstance().queueTouchMoved(finger, runner::ScriptRunner::toView(p));
 }
 
 void RandomPlayer::up(eng::Vec2 p, int finger) {
-    eng::Director::getInstance().queueTouchEnded(finger, toView(p));
+    eng::Director::getInstance().queueTouchEnded(finger, runner::ScriptRunner::toView(p));
 }
 
 void RandomPlayer::note(const std::string& what) {
@@ -384,7 +377,7 @@ std::string findWayToMenu() {
             step(60);
             continue;
         }
-        const eng::Vec2 at = toView(yes->worldBoundingBox().center());
+        const eng::Vec2 at = runner::ScriptRunner::toView(yes->worldBoundingBox().center());
         tried += "back, yes";
         director.queueTouchBegan(0, at);
         step(1);

@@ -42,4 +42,12 @@ public:
 void setObserver(EngineObserver* o);
 EngineObserver* observer();
 
+// Sets the observer for a scope and detaches it on every way out.
+struct ObserverScope {
+    explicit ObserverScope(EngineObserver* o) { setObserver(o); }
+    ~ObserverScope() { setObserver(nullptr); }
+    ObserverScope(const ObserverScope&) = delete;
+    ObserverScope& operator=(const ObserverScope&) = delete;
+};
+
 }  // namespace eng

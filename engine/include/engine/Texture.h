@@ -59,6 +59,8 @@ public:
         filled_ = box;
         filledLoose_ = false;
     }
+    // Widens the box over texels just drawn; a loose box stays loose.
+    void growFilledBox(const TexelBox& drawn);
     // Erasing leaves the box as it was, larger than the pixels then need; a
     // renderer can tighten a loose box by reading the pixels back. `frame` is
     // the renderer's frame count at the change.
