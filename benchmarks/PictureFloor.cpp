@@ -133,18 +133,20 @@ void DrawRecorder::drawTriangles(eng::Texture* texture, const eng::Vertex* verti
     d.blend = blend;
     if (!clips_.empty()) {
         d.clipped = true;
-        d.clipLo = clips_.back().lo;
-        d.clipHi = clips_.back().hi;
+        d.clip = clips_.back();
     }
     draws_.push_back(std::move(d));
 }
 
-void DrawRecorder::pushClip(eng::Vec2 corner, eng::Vec2 oppositeCorner) {
-    Clip c{{std::min(corner.x, oppositeCorner.x), std::min(corner.y, oppositeCorner.y)},
-           {std::max(corner.x, oppositeCorner.x), std::max(corner.y, oppositeCorner.y)}};
+void DrawRecorder::pushClip(const eng::Rect& area) {
+    eng::Rect c = area;
     if (!clips_.empty()) {
-        c.lo = {std::max(c.lo.x, clips_.back().lo.x), std::max(c.lo.y, clips_.back().lo.y)};
-        c.hi = {std::min(c.hi.x, clips_.back().hi.x), std::min(c.hi.y, clips_.back().hi.y)};
+        const eng::Rect& outer = clips_.back();
+        const float x0 = std::max(c.getMinX(), outer.getMinX());
+        const float y0 = std::max(c.getMinY(), outer.getMinY());
+        const float x1 = std::min(c.getMaxX(), outer.getMaxX());
+        const float y1 = std::min(c.getMaxY(), outer.getMaxY());
+        c = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }
     clips_.push_back(c);
 }
@@ -228,8 +230,9 @@ PictureFloor::PictureFloor(SDL_Renderer* renderer, const std::vector<DrawRecorde
         if (d.clipped) {
             // The pixels whose centres lie inside, as the engine's clip takes them.
             auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
-            const int x0 = edge(d.clipLo.x), x1 = edge(d.clipHi.x);
-            const int y0 = edge(float(h) - d.clipHi.y), y1 = edge(float(h) - d.clipLo.y);
+            const int x0 = edge(d.clip.getMinX()), x1 = edge(d.clip.getMaxX());
+            const int y0 = edge(float(h) - d.clip.getMaxY()),
+                      y1 = edge(float(h) - d.clip.getMinY());
             if (x1 <= x0 || y1 <= y0) continue;
             out.clipped = true;
             out.clip = {x0, y0, x1 - x0, y1 - y0};

@@ -28,7 +28,7 @@ public:
         eng::BlendFunc blend;
         // The clip a scroll view set for it (design points), if any.
         bool clipped = false;
-        eng::Vec2 clipLo, clipHi;
+        eng::Rect clip;
     };
 
     void drawTriangles(eng::Texture* texture, const eng::Vertex* vertices, int vertexCount,
@@ -37,7 +37,7 @@ public:
     void pushTarget(eng::Canvas&) override { ++targetsPushed_; }
     void popTarget() override {}
     void clearTarget(eng::Color4F) override {}
-    void pushClip(eng::Vec2 corner, eng::Vec2 oppositeCorner) override;
+    void pushClip(const eng::Rect& area) override;
     void popClip() override;
     int drawCallCount() const override { return int(draws_.size()); }
     bool readFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
@@ -46,11 +46,8 @@ public:
     int targetsPushed() const { return targetsPushed_; }
 
 private:
-    struct Clip {
-        eng::Vec2 lo, hi;
-    };
     std::vector<Draw> draws_;
-    std::vector<Clip> clips_;  // nested ones already intersected
+    std::vector<eng::Rect> clips_;  // nested ones already intersected
     int targetsPushed_ = 0;
 };
 

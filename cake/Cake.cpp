@@ -130,16 +130,8 @@ void Cake::CreateCake() {
 
 void Cake::PaintCanvas(const Touch& touch) {
     const Vec2 offset{kTipOffsetX, 0.f};
-    const Vec2 current = touch.getLocation() + offset;
-    const Vec2 previous = touch.getPreviousLocation() + offset;
-    const float d = current.distance(previous);
-    std::vector<Vec2> points;
-    for (int i = 0; float(i) < d; ++i)
-        points.push_back(current + (previous - current) * (float(i) / d));
-    if (points.empty()) return;
-    baseCanvas->begin();
-    baseCanvas->drawStamps(*icingBrush, points);
-    baseCanvas->end();
+    baseCanvas->drawStroke(*icingBrush, touch.getLocation() + offset,
+                           touch.getPreviousLocation() + offset);
 }
 
 void Cake::fillCake() {

@@ -172,16 +172,8 @@ void Pizza::build() {
 }
 
 void Pizza::PaintCanvas(const Touch& touch) {
-    const Vec2 current = touch.getLocation() + kBrushOffset;
-    const Vec2 previous = touch.getPreviousLocation() + kBrushOffset;
-    const float d = current.distance(previous);
-    std::vector<Vec2> points;
-    for (int i = 0; float(i) < d; ++i)
-        points.push_back(current + (previous - current) * (float(i) / d));
-    if (points.empty()) return;
-    sauceCoverCanvas->begin();
-    sauceCoverCanvas->drawStamps(*sauceBrush, points);
-    sauceCoverCanvas->end();
+    sauceCoverCanvas->drawStroke(*sauceBrush, touch.getLocation() + kBrushOffset,
+                                 touch.getPreviousLocation() + kBrushOffset);
 }
 
 bool Pizza::isInPizzaArea(Vec2 point) const {

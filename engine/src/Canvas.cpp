@@ -86,6 +86,13 @@ void Canvas::drawStamps(Sprite& stamp, const std::vector<Vec2>& points) {
     if (wrap) end();
 }
 
+void Canvas::drawStroke(Sprite& stamp, Vec2 from, Vec2 to) {
+    const float d = from.distance(to);
+    std::vector<Vec2> points;
+    for (int i = 0; float(i) < d; ++i) points.push_back(from + (to - from) * (float(i) / d));
+    drawStamps(stamp, points);
+}
+
 void Canvas::clear(Color4F colour) {
     Renderer* r = rendererFor("clear");
     if (!r) return;

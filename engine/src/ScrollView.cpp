@@ -106,15 +106,7 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentWorld) {
     if (!isVisible()) return;
     const Affine world = parentWorld * nodeToParentTransform();
     const Size view = getContentSize();
-    const Vec2 corners[4] = {world.apply({0.f, 0.f}), world.apply({view.width, 0.f}),
-                             world.apply({0.f, view.height}),
-                             world.apply({view.width, view.height})};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    renderer.pushClip(lo, hi);
+    renderer.pushClip(world.applyToRect({0.f, 0.f, view.width, view.height}));
     Node::visit(renderer, parentWorld);
     renderer.popClip();
 }

@@ -317,16 +317,14 @@ void SdlRenderer::setClip(const TexelBox* box) {
     clipped_ = true;
 }
 
-void SdlRenderer::pushClip(Vec2 corner, Vec2 oppositeCorner) {
+void SdlRenderer::pushClip(const Rect& area) {
     const Texture& target = currentTarget();
     const float th = float(target.height());
     const float sx = float(target.width()) / design_.width, sy = th / design_.height;
     // Pixels whose centres lie inside the rectangle, as the rasteriser fills them.
     auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
-    const float x0 = std::min(corner.x, oppositeCorner.x) * sx;
-    const float x1 = std::max(corner.x, oppositeCorner.x) * sx;
-    const float y0 = th - std::max(corner.y, oppositeCorner.y) * sy;
-    const float y1 = th - std::min(corner.y, oppositeCorner.y) * sy;
+    const float x0 = area.getMinX() * sx, x1 = area.getMaxX() * sx;
+    const float y0 = th - area.getMaxY() * sy, y1 = th - area.getMinY() * sy;
     TexelBox box = intersect({edge(x0), edge(y0), edge(x1), edge(y1)},
                              {0, 0, target.width(), target.height()});
     if (!clips_.empty() && clips_.back().targetDepth == targets_.size())

@@ -28,7 +28,7 @@ public:
     void pushTarget(Canvas& canvas) override;
     void popTarget() override;
     void clearTarget(Color4F colour) override;
-    void pushClip(Vec2 corner, Vec2 oppositeCorner) override;
+    void pushClip(const Rect& area) override;
     void popClip() override;
     int drawCallCount() const override { return drawCalls_; }
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;

@@ -34,6 +34,10 @@ public:
     // rotation, scale, colour and blend function kept), as one batched draw.
     // Works inside or outside begin/end; the stamp's visibility is not asked.
     void drawStamps(Sprite& stamp, const std::vector<Vec2>& points);
+    // A finger's stroke: `stamp` at every point one point apart from `from`
+    // towards `to` (`to` itself left for the next stroke), as one batched draw.
+    // Nothing when the two points coincide.
+    void drawStroke(Sprite& stamp, Vec2 from, Vec2 to);
     void clear(Color4F colour = {0, 0, 0, 0});
 
     // The sprite showing the canvas; its blend function is settable.

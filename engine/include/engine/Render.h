@@ -58,14 +58,11 @@ public:
     virtual void popTarget() = 0;
     virtual void clearTarget(Color4F colour) = 0;
 
-    // Draws until the matching popClip land only inside the rectangle with these
-    // corners (design points of the current target; nested clips intersect). A
-    // clip belongs to the target it was pushed on: canvases pushed meanwhile draw
-    // unclipped. Backends that cannot clip ignore it.
-    virtual void pushClip(Vec2 corner, Vec2 oppositeCorner) {
-        (void)corner;
-        (void)oppositeCorner;
-    }
+    // Draws until the matching popClip land only inside `area` (design points of
+    // the current target; nested clips intersect). A clip belongs to the target
+    // it was pushed on: canvases pushed meanwhile draw unclipped. Backends that
+    // cannot clip ignore it.
+    virtual void pushClip(const Rect& area) { (void)area; }
     virtual void popClip() {}
 
     // The director brackets each frame's drawing with these; beginFrame resets the
