@@ -20,6 +20,7 @@
 #include "PizzaSceneTestKit.h"
 #include "ShellTestSupport.h"
 #include "burger/Burger.h"
+#include "burger/BurgerDecorationScene.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Observer.h"
@@ -188,6 +189,31 @@ private:
         return roots;
     }
     static inline std::unique_ptr<eng::Platform> platform_;
+};
+
+// A picked topping has landed: flight 0.7 s, squash 0.2 s, and a margin.
+constexpr float kToppingLanding = 0.95f;
+
+// The decoration stage and the burger's picker.
+class BurgerDecorationTest : public BurgerTest {
+protected:
+    BurgerDecorationScene& decorate() {
+        deco_ = &start<BurgerDecorationScene>(BurgerDecorationScene::scene());
+        return *deco_;
+    }
+    Burger& burger() { return *Burger::getInstance(); }
+    // Where topping button n (1 to 9) is on screen now.
+    Vec2 button(int n) {
+        const auto& b = *burger().toppingButtons()[size_t(n - 1)];
+        return burger().toppingList().getContainer()->convertToWorldSpace(b.getPosition());
+    }
+    // Taps topping button n and waits until the topping has landed.
+    void pick(int n) {
+        tap(button(n));
+        wait(kToppingLanding);
+    }
+
+    BurgerDecorationScene* deco_ = nullptr;
 };
 
 }  // namespace burgertest
