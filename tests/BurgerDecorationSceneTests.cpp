@@ -28,21 +28,8 @@ void expectAt(const eng::Node& node, Vec2 at) {
     EXPECT_NEAR(node.getPositionY(), at.y, 0.01f);
 }
 
-class BurgerDecorationSceneTest : public burgertest::BurgerTest {
+class BurgerDecorationSceneTest : public burgertest::BurgerDecorationTest {
 protected:
-    BurgerDecorationScene& decorate() {
-        deco_ = &start<BurgerDecorationScene>(BurgerDecorationScene::scene());
-        return *deco_;
-    }
-    Burger& burger() { return *Burger::getInstance(); }
-    Vec2 button(int n) {
-        const auto& b = *burger().toppingButtons()[size_t(n - 1)];
-        return burger().toppingList().getContainer()->convertToWorldSpace(b.getPosition());
-    }
-    void pick(int n) {
-        tap(button(n));
-        wait(kFlight + 0.25f);
-    }
     static eng::Sprite* childShowing(eng::Node& parent, const std::string& picture) {
         for (const auto& child : parent.getChildren())
             if (auto* s = dynamic_cast<eng::Sprite*>(child.get()); s && s->getPicture() == picture)
@@ -55,8 +42,6 @@ protected:
             if (s.rfind("sounds/Activity Complete_", 0) == 0) ++n;
         return n;
     }
-
-    BurgerDecorationScene* deco_ = nullptr;
 };
 
 TEST_F(BurgerDecorationSceneTest, TheStageHoldsTheTableTheBurgerAndOnlyTheBackButton) {

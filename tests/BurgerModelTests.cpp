@@ -19,26 +19,12 @@ using eng::Vec2;
 namespace {
 
 constexpr const char* kBiteSound = "sounds/birthday_cake bite.mp3";
-constexpr float kLanding = 0.95f;  // flight 0.7 s, squash 0.2 s
+constexpr float kLanding = burgertest::kToppingLanding;
 // Inside the bun bottom's box (x 182..456, y 244.8..344.8), below any topping.
 constexpr Vec2 kOnBun{319.f, 280.f};
 
-class BurgerModelTest : public burgertest::BurgerTest {
+class BurgerModelTest : public burgertest::BurgerDecorationTest {
 protected:
-    BurgerDecorationScene& decorate() {
-        deco_ = &start<BurgerDecorationScene>(BurgerDecorationScene::scene());
-        return *deco_;
-    }
-    Burger& burger() { return *Burger::getInstance(); }
-    // Where topping button n (1 to 9) is on screen now.
-    Vec2 button(int n) {
-        const auto& b = *burger().toppingButtons()[size_t(n - 1)];
-        return burger().toppingList().getContainer()->convertToWorldSpace(b.getPosition());
-    }
-    void pick(int n) {
-        tap(button(n));
-        wait(kLanding);
-    }
     // The toppings on the bun, bottom first (the bun top aside).
     std::vector<std::string> stack() {
         std::vector<std::string> out;
@@ -59,8 +45,6 @@ protected:
         EXPECT_NE(eating, nullptr);
         return *eating;
     }
-
-    BurgerDecorationScene* deco_ = nullptr;
 };
 
 TEST_F(BurgerModelTest, AFreshBurgerIsABareBunWithTheListAndTheHint) {

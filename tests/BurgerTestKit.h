@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "../engine/tests/HeadlessScreen.h"
+#include "PizzaSceneTestKit.h"
 #include "ShellTestSupport.h"
 #include "burger/Burger.h"
+#include "burger/BurgerDecorationScene.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Observer.h"
@@ -30,6 +32,10 @@ namespace burgertest {
 
 using eng::Vec2;
 using eng::test::Rgba;
+// The pizza kit draws the pictures.
+using pizzatest::Picture;
+using pizzatest::picturePixels;
+using pizzatest::Shape;
 
 constexpr const char* kBitePicture = "pizzacookingscene/bite_cake mark.png";
 // Every picture of the line is this colour, opaque; the bite mark is a disc.
@@ -51,12 +57,6 @@ inline const std::vector<std::string>& linePrefixes() {
     return prefixes;
 }
 
-struct Picture {
-    std::string path;
-    int width;
-    int height;
-};
-
 // The line's pictures with their manifest sizes.
 inline std::vector<Picture> linePictures() {
     std::ifstream manifest(std::string(OVF_SOURCE_DIR) + "/resources/manifest");
@@ -77,27 +77,11 @@ inline std::vector<Picture> linePictures() {
                          [&](const std::string& p) { return cols[0].rfind(p, 0) == 0; }))
             continue;
         int w = 0, h = 0;
-        if (std::sscanf(cols[2].c_str(), "%dx%d", &w, &h) == 2) out.push_back({cols[0], w, h});
+        if (std::sscanf(cols[2].c_str(), "%dx%d", &w, &h) == 2)
+            out.push_back({cols[0], w, h, cols[0] == kBitePicture ? Shape::Disc : Shape::Rect,
+                           kPictureColour});
     }
     return out;
-}
-
-inline std::vector<uint8_t> picturePixels(const Picture& p) {
-    const bool disc = p.path == kBitePicture;
-    std::vector<uint8_t> px(size_t(p.width) * size_t(p.height) * 4, 0);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const float dx = (x + 0.5f - p.width / 2.f) / (p.width / 2.f);
-            const float dy = (y + 0.5f - p.height / 2.f) / (p.height / 2.f);
-            if (disc && dx * dx + dy * dy > 1.f) continue;
-            uint8_t* out = &px[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
-            out[0] = kPictureColour.r;
-            out[1] = kPictureColour.g;
-            out[2] = kPictureColour.b;
-            out[3] = kPictureColour.a;
-        }
-    }
-    return px;
 }
 
 // Log lines and stop-all too.
@@ -205,6 +189,31 @@ private:
         return roots;
     }
     static inline std::unique_ptr<eng::Platform> platform_;
+};
+
+// A picked topping has landed: flight 0.7 s, squash 0.2 s, and a margin.
+constexpr float kToppingLanding = 0.95f;
+
+// The decoration stage and the burger's picker.
+class BurgerDecorationTest : public BurgerTest {
+protected:
+    BurgerDecorationScene& decorate() {
+        deco_ = &start<BurgerDecorationScene>(BurgerDecorationScene::scene());
+        return *deco_;
+    }
+    Burger& burger() { return *Burger::getInstance(); }
+    // Where topping button n (1 to 9) is on screen now.
+    Vec2 button(int n) {
+        const auto& b = *burger().toppingButtons()[size_t(n - 1)];
+        return burger().toppingList().getContainer()->convertToWorldSpace(b.getPosition());
+    }
+    // Taps topping button n and waits until the topping has landed.
+    void pick(int n) {
+        tap(button(n));
+        wait(kToppingLanding);
+    }
+
+    BurgerDecorationScene* deco_ = nullptr;
 };
 
 }  // namespace burgertest
