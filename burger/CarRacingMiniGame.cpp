@@ -21,6 +21,11 @@ constexpr float kTileScaleY = 1.1f;
 constexpr SceneElement kVan{
     .picture = "carracingminigame/burger van.png", .position = {323.13287f, 229.94475f}, .z = 1};
 constexpr Vec2 kBarPosition{320.f, 798.f + 120.f};
+constexpr SceneElement kRaceBar{.picture = "fruitsminigame/minigames_bar.png",
+                                .position = kBarPosition,
+                                .z = 1,
+                                .visible = false,
+                                .scale = 0.9f};
 constexpr const char* kFinishPicture = "carracingminigame/burger_race_finish line.png";
 constexpr Vec2 kFinishIn{320.f, 480.f};
 constexpr SceneElement kParkingSpace{.picture = "carracingminigame/burger_parking space.png",
@@ -117,20 +122,10 @@ void CarRacingMiniGame::addVanAndBar() {
     vanStars_->stopSystem();
     van_->addChild(vanStars_, 2);
 
-    raceBar_ = eng::Sprite::create("fruitsminigame/minigames_bar.png");
-    raceBar_->setPosition(kBarPosition);
-    raceBar_->setRotation(90.f);
-    raceBar_->setScale(0.9f);
-    raceBar_->setVisible(false);
-    addChild(raceBar_, 1);
-    raceBarFill_ = eng::ProgressTimer::create("fruitsminigame/minigames_bar_fill.png");
-    const eng::Size bar = raceBar_->getContentSize();
-    raceBarFill_->setAnchorPoint({0.5f, 0.5f});
-    raceBarFill_->setPosition(bar.width / 2.f, bar.height / 2.f);
-    raceBarFill_->setMidpoint({0.f, 0.f});
-    raceBarFill_->setBarChangeRate({0.f, 1.f});
-    raceBarFill_->setPercentage(0.f);
-    raceBar_->addChild(raceBarFill_, -1);
+    const TurnedBar race =
+        addTurnedBar(*this, kRaceBar, "fruitsminigame/minigames_bar_fill.png", 0.f);
+    raceBar_ = race.bar;
+    raceBarFill_ = race.fill;
 }
 
 void CarRacingMiniGame::addFinishLine() {
