@@ -218,6 +218,14 @@ bool ActivitySceneFrame::isNoHit(Vec2 p) const {
     return built_ && hitsInPanel(*noButton_, p);
 }
 
+bool ActivitySceneFrame::isBackHit(Vec2 p) const {
+    return built_ && hits(*backButton_, p);
+}
+
+bool ActivitySceneFrame::isNextHit(Vec2 p) const {
+    return built_ && hits(*nextButton_, p);
+}
+
 bool ActivitySceneFrame::touchBegan(Vec2 p) {
     if (!built_) return false;
     bool taken = false;

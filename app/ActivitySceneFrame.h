@@ -120,6 +120,9 @@ public:
     // what no does (dimmer hidden, panel shut in 0.1 s).
     bool isYesHit(eng::Vec2 p) const;
     bool isNoHit(eng::Vec2 p) const;
+    // The point is on the back or the next button, and that button is shown.
+    bool isBackHit(eng::Vec2 p) const;
+    bool isNextHit(eng::Vec2 p) const;
     void closeDialogue();
 
     // --- completion -------------------------------------------------------------

@@ -416,8 +416,7 @@ void BurgerIngredientsScene::releaseEggBox(Vec2 p) {
 // --- touches ----------------------------------------------------------------------
 
 bool BurgerIngredientsScene::isBackHit(Vec2 p) const {
-    const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
+    return frame_.isBackHit(p) && intro_.isClosed();
 }
 
 void BurgerIngredientsScene::onTouchBegan(const eng::Touch& touch) {
@@ -427,8 +426,7 @@ void BurgerIngredientsScene::onTouchBegan(const eng::Touch& touch) {
         frame_.backButton()->setScale(0.9f);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
     }
-    const auto& next = *frame_.nextButton();
-    if (next.isVisible() && next.boundingBox().containsPoint(p)) {
+    if (frame_.isNextHit(p)) {
         eng::log("nextbtn ......");
         audio().playEffect(ActivitySceneFrame::kButtonSound);
         leaveWithBasket();

@@ -309,8 +309,7 @@ void CarRacingMiniGame::MiniGameCompleted() {
 // --- touches ----------------------------------------------------------------------
 
 bool CarRacingMiniGame::isBackHit(Vec2 p) const {
-    const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
+    return frame_.isBackHit(p) && intro_.isClosed();
 }
 
 void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {

@@ -235,8 +235,7 @@ void FridgeScene::ShowStarsParticle() {
 // --- touches ----------------------------------------------------------------------
 
 bool FridgeScene::isBackHitDuringIntro(Vec2 p) const {
-    const auto& back = *frame_.backButton();
-    return !intro_.isClosed() && back.isVisible() && back.boundingBox().containsPoint(p);
+    return !intro_.isClosed() && frame_.isBackHit(p);
 }
 
 void FridgeScene::onTouchBegan(const eng::Touch& touch) {

@@ -404,13 +404,11 @@ void CakeCreamMinigame::PopupSound() {
 // --- touches ------------------------------------------------------------------------
 
 bool CakeCreamMinigame::isBackButtonHit(Vec2 p) const {
-    const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
+    return frame_.isBackHit(p) && intro_.isClosed();
 }
 
 bool CakeCreamMinigame::isNextButtonHit(Vec2 p) const {
-    const auto& next = *frame_.nextButton();
-    return next.isVisible() && next.boundingBox().containsPoint(p);
+    return frame_.isNextHit(p);
 }
 
 void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {

@@ -348,13 +348,11 @@ void FruitsMiniGame::CatchFruitAtSide(const std::shared_ptr<eng::Sprite>& item, 
 // --- touches ------------------------------------------------------------------------
 
 bool FruitsMiniGame::isBackButtonHit(Vec2 p) const {
-    const auto& back = *frame_.backButton();
-    return back.isVisible() && back.boundingBox().containsPoint(p) && intro_.isClosed();
+    return frame_.isBackHit(p) && intro_.isClosed();
 }
 
 bool FruitsMiniGame::isNextButtonHit(Vec2 p) const {
-    const auto& next = *frame_.nextButton();
-    return next.isVisible() && next.boundingBox().containsPoint(p);
+    return frame_.isNextHit(p);
 }
 
 void FruitsMiniGame::onTouchBegan(const eng::Touch& touch) {
