@@ -132,16 +132,28 @@ void DonutExtraToppingScene::addTable() {
     addChild(table, kTableZ);
 }
 
+DonutExtraToppingScene::DressedDonut DonutExtraToppingScene::addDressedDonut(eng::Node& parent,
+                                                                             int topping,
+                                                                             int decoration) {
+    DressedDonut dressed;
+    dressed.donut = addSceneElement(parent, kDonut);
+    dressed.glaze = eng::Sprite::create(glazePicture(topping));
+    dressed.glaze->setPosition(kGlazePosition);
+    dressed.donut->addChild(dressed.glaze, 1);
+    dressed.decoration = eng::Sprite::create(decorationPicture(decoration));
+    dressed.decoration->setPosition(kDecorationPosition);
+    dressed.decoration->setScale(kDecorationScale);
+    dressed.donut->addChild(dressed.decoration, 1);
+    return dressed;
+}
+
 void DonutExtraToppingScene::addDonut() {
-    donut_ = addSceneElement(*this, kDonut);
-    glaze_ = eng::Sprite::create(glazePicture(toppingSelected));
-    glaze_->setPosition(kGlazePosition);
-    donut_->addChild(glaze_, 1);
-    decoration_ = eng::Sprite::create(kDecorations[0].picture);
-    decoration_->setPosition(kDecorationPosition);
-    decoration_->setScale(kDecorationScale);
+    const DressedDonut dressed = addDressedDonut(*this, toppingSelected, 1);
+    donut_ = dressed.donut;
+    glaze_ = dressed.glaze;
+    decoration_ = dressed.decoration;
+    // Shown when the first chosen decoration lands.
     decoration_->setVisible(false);
-    donut_->addChild(decoration_, 1);
 }
 
 void DonutExtraToppingScene::addPanel() {

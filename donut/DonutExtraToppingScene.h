@@ -30,6 +30,13 @@ public:
     // The decoration's picture for 1 to 5; any other value gives the first.
     static const char* decorationPicture(int decoration);
 
+    // The donut as it lies large on the table, here and at the eating table,
+    // wearing a glaze and a decoration; added to `parent`.
+    struct DressedDonut {
+        std::shared_ptr<eng::Sprite> donut, glaze, decoration;
+    };
+    static DressedDonut addDressedDonut(eng::Node& parent, int topping, int decoration);
+
     static std::shared_ptr<eng::Scene> scene();
 
     bool init() override;
