@@ -207,11 +207,10 @@ void DonutExtraToppingScene::CreateTopping(Vec2 point) {
     for (const auto& icon : icons_) {
         if (!icon->boundingBox().containsPoint(inPanel)) continue;
         const int tag = icon->getTag();
-        decorationPath_ = decorationPicture(tag);
 
         // A flight already under way starts over from this icon.
         flying_->stopAllActions();
-        flying_->setTexture(decorationPath_);
+        flying_->setTexture(decorationPicture(tag));
         flying_->setPosition(panel_->convertToWorldSpace(icon->getPosition()));
         flying_->setScale(kFlyingScale);
         flying_->setVisible(true);
@@ -229,7 +228,8 @@ void DonutExtraToppingScene::CreateTopping(Vec2 point) {
 
 void DonutExtraToppingScene::ShowDonutTopping() {
     flying_->setVisible(false);
-    decoration_->setTexture(decorationPath_);
+    // The decoration last tapped: a later tap restarts the flight.
+    decoration_->setTexture(decorationPicture(decorationSelected));
     decoration_->setVisible(true);
     donut_->runAction(act::seq(act::scaleTo(0.1f, 2.f, 1.9f), act::scaleTo(0.1f, 2.f, 2.f)));
     sparkle_->resetSystem();

@@ -74,7 +74,4 @@ private:
     std::array<std::shared_ptr<eng::Sprite>, kDecorationCount> icons_{};
     std::shared_ptr<eng::Sprite> flying_;
     std::shared_ptr<eng::ParticleSystem> sparkle_;
-
-    // The picture of the decoration last chosen, put on the donut when it lands.
-    const char* decorationPath_ = "";
 };
