@@ -1,12 +1,11 @@
 #include "donut/DonutDoughRollingScene.h"
 
-#include <cmath>
-
 #include "app/SceneElement.h"
 #include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "pizza/DoughRolling.h"
 
 using eng::Vec2;
 namespace act = eng::act;
@@ -43,10 +42,6 @@ constexpr SceneElement kCutterGhost{
 constexpr uint8_t kGhostShown = 125;
 
 constexpr float kStartScale = kDough.scale;
-constexpr float kFullScale = 1.f;
-constexpr float kGrowthPerStroke = 0.003f;
-// A move of more than this many points in x or y per event counts as rolling.
-constexpr float kBriskDelta = 7.f;
 constexpr float kBackSeconds = 0.2f;
 constexpr float kPinOutSeconds = 0.5f;
 constexpr float kCutterWaitSeconds = 0.5f;
@@ -148,18 +143,9 @@ void DonutDoughRollingScene::pickTools(Vec2 p) {
 
 void DonutDoughRollingScene::roll(const eng::Touch& touch) {
     rollingPin_->setPosition(touch.getLocation());
-    const Vec2 delta = touch.getDelta();
-    const bool brisk = std::fabs(delta.x) > kBriskDelta || std::fabs(delta.y) > kBriskDelta;
-    if (isPinOnDough() && dough_->getScale() < kFullScale && brisk) {
-        dough_->setScale(dough_->getScale() + kGrowthPerStroke);
-        frame_.setProgress((dough_->getScale() - kStartScale) / (kFullScale - kStartScale) * 100.f);
-    }
-    if (dough_->getScale() >= kFullScale && toolsEnabled_) finishRolling();
-}
-
-bool DonutDoughRollingScene::isPinOnDough() const {
-    const Vec2 world = rollingPin_->convertToWorldSpace(pinMarker_->getPosition());
-    return rollingArea_->boundingBox().containsPoint(dough_->convertToNodeSpace(world));
+    if (dough_rolling::stroke(*dough_, *rollingArea_, *rollingPin_, *pinMarker_, touch.getDelta()))
+        frame_.setProgress(dough_rolling::percentRolled(*dough_, kStartScale));
+    if (dough_rolling::isRolledOut(*dough_) && toolsEnabled_) finishRolling();
 }
 
 void DonutDoughRollingScene::finishRolling() {

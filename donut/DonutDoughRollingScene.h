@@ -45,7 +45,6 @@ private:
 
     void pickTools(eng::Vec2 p);
     void roll(const eng::Touch& touch);
-    bool isPinOnDough() const;
     void finishRolling();
     void moveCutter(eng::Vec2 p);
     void cut();

@@ -45,12 +45,6 @@ constexpr EatingTableLayout kTable{
     .starBurstZ = 2,
 };
 
-constexpr SceneElement kDonut{
-    .picture = kDonutPicture, .position = {319.f, 304.22537f}, .z = 1, .scale = 2.f};
-// In the donut's space.
-constexpr Vec2 kGlazePosition{69.f, 56.61969f};
-constexpr Vec2 kDecorationPosition{69.f, 70.14084f};
-constexpr float kDecorationScale = 0.5f;
 constexpr int kEatenZ = 1;
 
 constexpr const char* kBiteMarkPicture = "pizzacookingscene/bite_cake mark.png";
@@ -73,16 +67,11 @@ bool DonutEatingScene::init() {
 }
 
 void DonutEatingScene::addDonut() {
-    donut_ = addSceneElement(*this, kDonut);
-    glaze_ = eng::Sprite::create(
-        DonutExtraToppingScene::glazePicture(DonutExtraToppingScene::toppingSelected));
-    glaze_->setPosition(kGlazePosition);
-    donut_->addChild(glaze_, 1);
-    decoration_ = eng::Sprite::create(
-        DonutExtraToppingScene::decorationPicture(DonutExtraToppingScene::decorationSelected));
-    decoration_->setPosition(kDecorationPosition);
-    decoration_->setScale(kDecorationScale);
-    donut_->addChild(decoration_, 1);
+    const auto dressed = DonutExtraToppingScene::addDressedDonut(
+        *this, DonutExtraToppingScene::toppingSelected, DonutExtraToppingScene::decorationSelected);
+    donut_ = dressed.donut;
+    glaze_ = dressed.glaze;
+    decoration_ = dressed.decoration;
 
     // Drawn only into the eaten picture, where it clears what it covers.
     biteMark_ = eng::Sprite::create(kBiteMarkPicture);

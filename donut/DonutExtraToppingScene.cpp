@@ -132,16 +132,28 @@ void DonutExtraToppingScene::addTable() {
     addChild(table, kTableZ);
 }
 
+DonutExtraToppingScene::DressedDonut DonutExtraToppingScene::addDressedDonut(eng::Node& parent,
+                                                                             int topping,
+                                                                             int decoration) {
+    DressedDonut dressed;
+    dressed.donut = addSceneElement(parent, kDonut);
+    dressed.glaze = eng::Sprite::create(glazePicture(topping));
+    dressed.glaze->setPosition(kGlazePosition);
+    dressed.donut->addChild(dressed.glaze, 1);
+    dressed.decoration = eng::Sprite::create(decorationPicture(decoration));
+    dressed.decoration->setPosition(kDecorationPosition);
+    dressed.decoration->setScale(kDecorationScale);
+    dressed.donut->addChild(dressed.decoration, 1);
+    return dressed;
+}
+
 void DonutExtraToppingScene::addDonut() {
-    donut_ = addSceneElement(*this, kDonut);
-    glaze_ = eng::Sprite::create(glazePicture(toppingSelected));
-    glaze_->setPosition(kGlazePosition);
-    donut_->addChild(glaze_, 1);
-    decoration_ = eng::Sprite::create(kDecorations[0].picture);
-    decoration_->setPosition(kDecorationPosition);
-    decoration_->setScale(kDecorationScale);
+    const DressedDonut dressed = addDressedDonut(*this, toppingSelected, 1);
+    donut_ = dressed.donut;
+    glaze_ = dressed.glaze;
+    decoration_ = dressed.decoration;
+    // Shown when the first chosen decoration lands.
     decoration_->setVisible(false);
-    donut_->addChild(decoration_, 1);
 }
 
 void DonutExtraToppingScene::addPanel() {
@@ -195,11 +207,10 @@ void DonutExtraToppingScene::CreateTopping(Vec2 point) {
     for (const auto& icon : icons_) {
         if (!icon->boundingBox().containsPoint(inPanel)) continue;
         const int tag = icon->getTag();
-        decorationPath_ = decorationPicture(tag);
 
         // A flight already under way starts over from this icon.
         flying_->stopAllActions();
-        flying_->setTexture(decorationPath_);
+        flying_->setTexture(decorationPicture(tag));
         flying_->setPosition(panel_->convertToWorldSpace(icon->getPosition()));
         flying_->setScale(kFlyingScale);
         flying_->setVisible(true);
@@ -217,7 +228,8 @@ void DonutExtraToppingScene::CreateTopping(Vec2 point) {
 
 void DonutExtraToppingScene::ShowDonutTopping() {
     flying_->setVisible(false);
-    decoration_->setTexture(decorationPath_);
+    // The decoration last tapped: a later tap restarts the flight.
+    decoration_->setTexture(decorationPicture(decorationSelected));
     decoration_->setVisible(true);
     donut_->runAction(act::seq(act::scaleTo(0.1f, 2.f, 1.9f), act::scaleTo(0.1f, 2.f, 2.f)));
     sparkle_->resetSystem();

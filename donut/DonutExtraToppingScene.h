@@ -30,6 +30,13 @@ public:
     // The decoration's picture for 1 to 5; any other value gives the first.
     static const char* decorationPicture(int decoration);
 
+    // The donut as it lies large on the table, here and at the eating table,
+    // wearing a glaze and a decoration; added to `parent`.
+    struct DressedDonut {
+        std::shared_ptr<eng::Sprite> donut, glaze, decoration;
+    };
+    static DressedDonut addDressedDonut(eng::Node& parent, int topping, int decoration);
+
     static std::shared_ptr<eng::Scene> scene();
 
     bool init() override;
@@ -67,7 +74,4 @@ private:
     std::array<std::shared_ptr<eng::Sprite>, kDecorationCount> icons_{};
     std::shared_ptr<eng::Sprite> flying_;
     std::shared_ptr<eng::ParticleSystem> sparkle_;
-
-    // The picture of the decoration last chosen, put on the donut when it lands.
-    const char* decorationPath_ = "";
 };

@@ -1,11 +1,10 @@
 #include "pizza/DoughRollingScene.h"
 
-#include <cmath>
-
 #include "app/SceneElement.h"
 #include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "pizza/DoughRolling.h"
 
 using eng::Vec2;
 namespace act = eng::act;
@@ -32,10 +31,6 @@ constexpr SceneElement kPinMarker{
     .position = {245.67618f, 43.781494f}, .z = 1, .markerSize = {50.f, 50.f}};
 
 constexpr float kStartScale = kDough.scale;
-constexpr float kFullScale = 1.f;
-constexpr float kGrowthPerStroke = 0.003f;
-// A move of more than this many points in x or y per event counts as rolling.
-constexpr float kBriskDelta = 7.f;
 constexpr Vec2 kFingerClear{-60.f, 60.f};
 constexpr float kPinBackSeconds = 0.2f;
 
@@ -114,18 +109,9 @@ void DoughRollingScene::pickRollingPin(Vec2 p) {
 
 void DoughRollingScene::roll(const eng::Touch& touch) {
     rollingPin_->setPosition(touch.getLocation() + kFingerClear);
-    const Vec2 delta = touch.getDelta();
-    const bool brisk = std::fabs(delta.x) > kBriskDelta || std::fabs(delta.y) > kBriskDelta;
-    if (isPinOnDough() && dough_->getScale() < kFullScale && brisk) {
-        dough_->setScale(dough_->getScale() + kGrowthPerStroke);
-        frame_.setProgress((dough_->getScale() - kStartScale) / (kFullScale - kStartScale) * 100.f);
-    }
-    if (dough_->getScale() >= kFullScale && rollingOpen_) completeRolling();
-}
-
-bool DoughRollingScene::isPinOnDough() const {
-    const Vec2 world = rollingPin_->convertToWorldSpace(pinMarker_->getPosition());
-    return rollingArea_->boundingBox().containsPoint(dough_->convertToNodeSpace(world));
+    if (dough_rolling::stroke(*dough_, *rollingArea_, *rollingPin_, *pinMarker_, touch.getDelta()))
+        frame_.setProgress(dough_rolling::percentRolled(*dough_, kStartScale));
+    if (dough_rolling::isRolledOut(*dough_) && rollingOpen_) completeRolling();
 }
 
 void DoughRollingScene::completeRolling() {

@@ -34,7 +34,6 @@ private:
 
     void pickRollingPin(eng::Vec2 p);
     void roll(const eng::Touch& touch);
-    bool isPinOnDough() const;
     void completeRolling();
     void releaseRollingPin();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PizzaLineEndTestKit.h"
 #include "PizzaSceneTestKit.h"
 #include "SelectionTestKit.h"
 #include "ShellTestSupport.h"
@@ -26,15 +27,7 @@ namespace donuttest {
 using eng::Vec2;
 
 // Sounds, stop-all, log lines and scene changes, and the host's calls.
-class Recorder : public pizzatest::PizzaRecorder {
-public:
-    void onHostCall(const std::string& method, const std::vector<std::string>& args,
-                    const float*) override {
-        std::string text = method;
-        for (const auto& a : args) text += " " + a;
-        events.push_back({eng::Director::getInstance().getTotalTime(), "host", text});
-    }
-};
+using Recorder = pizzatest::HostCallRecorder;
 
 class DonutSceneTest : public shelltest::SceneTest {
 protected:
