@@ -5,7 +5,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "pizza/DoughRolling.h"
+#include "kitchen/DoughRolling.h"
 
 using eng::Vec2;
 namespace act = eng::act;

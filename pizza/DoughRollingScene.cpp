@@ -4,7 +4,7 @@
 #include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "pizza/DoughRolling.h"
+#include "kitchen/DoughRolling.h"
 
 using eng::Vec2;
 namespace act = eng::act;
