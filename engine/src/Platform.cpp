@@ -104,6 +104,13 @@ Size Platform::windowPixels() const {
     return {float(w), float(h)};
 }
 
+double Platform::refreshSeconds() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / double(mode.refresh_rate);
+    return 1.0 / 60.0;
+}
+
 PlatformEvents Platform::pollEvents() {
     PlatformEvents out;
     Director& director = Director::getInstance();
@@ -114,8 +121,8 @@ PlatformEvents Platform::pollEvents() {
                 out.quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.minimized = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.restored = true;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.toBackground = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.toForeground = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     director.setFrameSize({float(e.window.data1), float(e.window.data2)});
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;

@@ -23,9 +23,9 @@ struct PlatformConfig {
 
 // What pollEvents saw besides input (input goes to the director's queue).
 struct PlatformEvents {
-    bool quit = false;       // window closed
-    bool minimized = false;  // went to the background this poll
-    bool restored = false;   // came back this poll
+    bool quit = false;          // window closed
+    bool toBackground = false;  // minimised or hidden this poll
+    bool toForeground = false;  // restored or shown again this poll
 };
 
 class Platform {
@@ -39,6 +39,8 @@ public:
     // Shows the last drawn frame in the window (no-op headless).
     void present();
     SDL_Window* window() const { return window_; }
+    // The display's frame period (1/60 s when it does not say).
+    double refreshSeconds() const;
     Size windowPixels() const;
 
 private:
