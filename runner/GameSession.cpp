@@ -22,6 +22,12 @@ GameSession::~GameSession() {
     eng::HostChannel::set(nullptr);
 }
 
+void GameSession::firstFrameShown() {
+    if (audioOpened_) return;
+    audioOpened_ = true;
+    eng::AudioEngine::openDevice();
+}
+
 bool GameSession::isSceneName(const std::string& name) {
     for (const auto& n : sceneNames())
         if (n == name) return true;
@@ -49,7 +55,11 @@ bool GameSession::start(const Setup& setup, std::string& error) {
         error = "no renderer could be made (see the log above)";
         return false;
     }
-    eng::AudioEngine::init(setup.headless);
+    if (setup.headless)
+        eng::AudioEngine::init(true);
+    else
+        eng::AudioEngine::initOpeningLater();
+    audioOpened_ = setup.headless;
     // Nobody sees a headless frame until a script reads it back.
     eng::Director::getInstance().setDrawsEveryFrame(!setup.headless);
 

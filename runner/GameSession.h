@@ -45,8 +45,9 @@ public:
     // with a message in `error` when there is no renderer.
     bool start(const Setup& setup, std::string& error);
 
-    // The loop calls this after each present; the first one finishes start-up.
-    void firstFrameShown() {}
+    // The loop calls this after each present: after the first one the sound
+    // device opens (kept off the way to the first frame).
+    void firstFrameShown();
 
     eng::Platform& platform() { return *platform_; }
     eng::DesktopHost& host() { return *host_; }
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<eng::Platform> platform_;
     std::shared_ptr<eng::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
+    bool audioOpened_ = false;
 };
 
 }  // namespace runner

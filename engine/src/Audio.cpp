@@ -32,6 +32,16 @@ bool AudioEngine::init(bool silent) {
     return engine.isAudible();
 }
 
+void AudioEngine::initOpeningLater() {
+    AudioEngine& engine = getInstance();
+    engine.backend_.reset();
+    engine.useBackend(SdlAudioBackend::openLater());
+}
+
+bool AudioEngine::openDevice() {
+    return getInstance().backend_->openDevice();
+}
+
 void AudioEngine::end() {
     AudioEngine& engine = getInstance();
     engine.backend_.reset();

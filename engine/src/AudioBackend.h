@@ -11,6 +11,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual bool isAudible() const = 0;
+    // Opens a device left closed at creation; false when none can be opened.
+    virtual bool openDevice() { return isAudible(); }
 
     // False when the file cannot be decoded.
     virtual bool playMusic(const std::string& fullPath, bool loop) = 0;

@@ -28,9 +28,21 @@ void SdlAudioBackend::MusicDeleter::operator()(_Mix_Music* m) const {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
+    auto backend = openLater();
+    if (!backend->openDevice()) return nullptr;
+    return backend;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::openLater() {
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+}
+
+bool SdlAudioBackend::openDevice() {
+    if (open_ || failed_) return open_;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio subsystem (%s); sound is off", SDL_GetError());
-        return nullptr;
+        failed_ = true;
+        return false;
     }
     // MP3 is all the game uses; other formats SDL_mixer reads without a plugin.
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
@@ -40,13 +52,33 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
         log("audio: cannot open a sound device (%s); sound is off", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        failed_ = true;
+        return false;
     }
     Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+    open_ = true;
+
+    // What was asked meanwhile, in the state it was left in.
+    Waiting w = std::move(waiting_);
+    waiting_ = {};
+    setMusicVolume(w.musicVolume);
+    setEffectsVolume(w.effectsVolume);
+    for (const std::string& path : w.preloads)
+        if (!loadEffect(path))
+            log("audio: \"%s\" cannot be decoded; it will not play", path.c_str());
+    if (!w.music.empty()) {
+        if (!playMusic(w.music, w.musicLoops))
+            log("audio: \"%s\" cannot be decoded; it will not play", w.music.c_str());
+        else if (w.musicPaused)
+            pauseMusic();
+    }
+    for (const auto& [path, loops] : w.effects) playEffect(path, loops);
+    if (w.effectsPaused) pauseAllEffects();
+    return true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    if (!open_) return;
     // Chunks and music must go before the device closes.
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -58,6 +90,12 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 bool SdlAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    if (!open_) {
+        waiting_.music = fullPath;
+        waiting_.musicLoops = loop;
+        waiting_.musicPaused = false;
+        return true;  // decoded once the device is open
+    }
     if (!music_ || musicPath_ != fullPath) {
         Mix_HaltMusic();
         music_.reset(Mix_LoadMUS(fullPath.c_str()));
@@ -68,23 +106,40 @@ bool SdlAudioBackend::playMusic(const std::string& fullPath, bool loop) {
 }
 
 void SdlAudioBackend::pauseMusic() {
+    if (!open_) {
+        waiting_.musicPaused = true;
+        return;
+    }
     Mix_PauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
+    if (!open_) {
+        waiting_.musicPaused = false;
+        return;
+    }
     Mix_ResumeMusic();
 }
 
 void SdlAudioBackend::stopMusic() {
+    if (!open_) {
+        waiting_.music.clear();
+        return;
+    }
     Mix_HaltMusic();
 }
 
 // Mix_PlayingMusic is also true while paused, which is what the engine promises.
 bool SdlAudioBackend::isMusicPlaying() const {
+    if (!open_) return !waiting_.music.empty();
     return music_ && Mix_PlayingMusic() != 0;
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
+    if (!open_) {
+        waiting_.musicVolume = volume;
+        return;
+    }
     Mix_VolumeMusic(mixerVolume(volume));
 }
 
@@ -98,10 +153,21 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& fullPath) {
 }
 
 bool SdlAudioBackend::loadEffect(const std::string& fullPath) {
+    if (!open_) {
+        // Decoding needs the device's format; until then the file is taken on trust.
+        if (!failed_) waiting_.preloads.push_back(fullPath);
+        return true;
+    }
     return chunkFor(fullPath) != nullptr;
 }
 
 bool SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
+    if (!open_) {
+        // A burst before the device opens plays no more than it has channels for.
+        if (failed_ || waiting_.effects.size() >= size_t(kChannels)) return false;
+        waiting_.effects.emplace_back(fullPath, loop);
+        return true;
+    }
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (chunk == nullptr) return false;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -109,18 +175,34 @@ bool SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
 }
 
 void SdlAudioBackend::stopAllEffects() {
+    if (!open_) {
+        waiting_.effects.clear();
+        return;
+    }
     Mix_HaltChannel(-1);
 }
 
 void SdlAudioBackend::pauseAllEffects() {
+    if (!open_) {
+        waiting_.effectsPaused = true;
+        return;
+    }
     Mix_Pause(-1);
 }
 
 void SdlAudioBackend::resumeAllEffects() {
+    if (!open_) {
+        waiting_.effectsPaused = false;
+        return;
+    }
     Mix_Resume(-1);
 }
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
+    if (!open_) {
+        waiting_.effectsVolume = volume;
+        return;
+    }
     Mix_Volume(-1, mixerVolume(volume));
 }
 

@@ -1,5 +1,6 @@
 // The audio engine with the silent backend and with SDL_mixer on SDL's dummy
 // device: what the observer sees, files that fail, volumes and music state.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -193,6 +194,55 @@ TEST_P(AudioTest, VolumesSurviveARestartOfTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(SilentAndDummyDevice, AudioTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Silent" : "DummyDevice"; });
+
+// The device opened after the first frame: what was asked before it opened
+// reaches the observer at once and the device when it opens.
+class AudioOpeningLaterTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        if (IsSkipped()) return;
+        AudioEngine::initOpeningLater();
+        trace_.events.clear();
+    }
+};
+
+TEST_P(AudioOpeningLaterTest, WhatWasAskedStartsWhenTheDeviceOpens) {
+    audio().setBackgroundMusicVolume(0.5f);
+    audio().playBackgroundMusic("sounds/tone.wav", true);
+    audio().pauseBackgroundMusic();
+    audio().playEffect("sounds/tone.wav", true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "nothing plays before the device opens";
+    EXPECT_EQ(trace_.events,
+              (std::vector<std::string>{"volume music 0.50", "music sounds/tone.wav loop",
+                                        "music-pause", "sound-loop sounds/tone.wav"}));
+
+    ASSERT_TRUE(AudioEngine::openDevice());
+    EXPECT_TRUE(audio().isAudible());
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "paused before the device opened";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the looping effect";
+    EXPECT_EQ(trace_.events.size(), 4u) << "opening adds nothing to the trace";
+    EXPECT_TRUE(AudioEngine::openDevice()) << "a second open changes nothing";
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_P(AudioOpeningLaterTest, MusicStoppedBeforeTheDeviceOpensNeverStarts) {
+    audio().playBackgroundMusic("sounds/tone.wav", true);
+    audio().playEffect("sounds/tone.wav", true);
+    audio().stopBackgroundMusic();
+    audio().stopAllEffects();
+    ASSERT_TRUE(AudioEngine::openDevice());
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DummyDevice, AudioOpeningLaterTest, ::testing::Values(false),
+                         [](const auto&) { return "DummyDevice"; });
 
 // Only a decoder can tell a broken file from a good one.
 class AudioDecodingTest : public AudioTest {};

@@ -22,6 +22,12 @@ public:
     // cached sounds and the memory of files that failed. True when a real
     // device is open. Before the first init the engine is silent.
     static bool init(bool silent);
+    // As init, but a real device opens only at openDevice(), off the way to
+    // the first frame; what is asked of it until then starts once it is open.
+    static void initOpeningLater();
+    // Opens the device initOpeningLater left closed (else nothing). False when
+    // no device could be opened (sound stays off).
+    static bool openDevice();
     // Closes the device; the engine stays usable, silent.
     static void end();
     // True when sound actually comes out (an SDL_mixer device is open).
