@@ -55,13 +55,21 @@ bool GameLoop::step() {
     lastStep_ = t0;
     ++steps_;
     const double interval = director.getAnimationInterval();
-    // Frame boundaries keep their rhythm; after a stall they start again from now.
+    // Frame boundaries keep their rhythm; after a stall they start again from
+    // now, and a step called early (a host of its own pace) does not push them
+    // further than a frame ahead.
     if (nextBoundary_ < t0 - interval) nextBoundary_ = t0;
-    nextBoundary_ += interval;
+    nextBoundary_ = std::min(nextBoundary_ + interval, t0 + interval);
 
     const bool animating = director.isAnimating();
     bool presented = false;
-    if (animating && director.mainLoop(float(dt))) {
+    bool drawn = animating && director.mainLoop(float(dt));
+    if (animating && !drawn && events.exposed) {
+        // The window lost its picture (uncovered): nothing changed, but it must be shown again.
+        director.redrawFrame();
+        drawn = true;
+    }
+    if (drawn) {
         session_.platform().present();
         ++presented_;
         presented = true;
