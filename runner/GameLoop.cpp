@@ -41,6 +41,11 @@ bool GameLoop::step() {
         wait_ = 0.0;
         return false;
     }
+    // Start-up ends a step after the first frame: that step has shown it.
+    if (presented_ > 0 && !firstFrameReported_) {
+        firstFrameReported_ = true;
+        session_.firstFrameShown();
+    }
     const eng::PlatformEvents events = session_.platform().pollEvents();
     if (events.quit) {
         over_ = true;
@@ -73,7 +78,6 @@ bool GameLoop::step() {
         session_.platform().present();
         ++presented_;
         presented = true;
-        session_.firstFrameShown();
     }
     const double end = now();
     if (presented && vsync_ == Vsync::Probing) probeVsync(end);

@@ -37,6 +37,7 @@ private:
     double nextBoundary_ = 0.0;
     double wait_ = 0.0;
     bool over_ = false;
+    bool firstFrameReported_ = false;
     unsigned steps_ = 0;
     unsigned presented_ = 0;
     // Vsync: unknown until probed, then whether a present blocks until the display's refresh.

@@ -45,8 +45,8 @@ public:
     // with a message in `error` when there is no renderer.
     bool start(const Setup& setup, std::string& error);
 
-    // The loop calls this after each present: after the first one the sound
-    // device opens (kept off the way to the first frame).
+    // The loop calls this once the first frame is on the screen: the sound
+    // device opens then (kept off the way to the first frame).
     void firstFrameShown();
 
     eng::Platform& platform() { return *platform_; }

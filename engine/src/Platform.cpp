@@ -161,8 +161,13 @@ void Platform::layOut() {
     const Size window = windowPixels();
     Director& director = Director::getInstance();
     picture_ = letterbox(int(window.width), int(window.height), director.getWinSize());
-    if (SdlRenderer* r = sdlRenderer())
-        r->setWindowPicture(picture_.x, picture_.y, picture_.width, picture_.height);
+    if (SdlRenderer* r = sdlRenderer()) {
+        // Drawing is in the renderer's pixels, which a high-density screen has more of.
+        int w = int(window.width), h = int(window.height);
+        SDL_GetRendererOutputSize(r->sdl(), &w, &h);
+        const PictureBox drawn = letterbox(w, h, director.getWinSize());
+        r->setWindowPicture(drawn.x, drawn.y, drawn.width, drawn.height);
+    }
     // Touches arrive in picture pixels.
     director.setFrameSize({float(picture_.width), float(picture_.height)});
 }
