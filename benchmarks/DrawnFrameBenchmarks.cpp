@@ -1,6 +1,8 @@
 // How many frames a second the director really draws, with unchanged frames
-// skipped as a window runs them: on screens where nothing moves (goal: none
-// once settled) and on the animated title. Counted, not timed.
+// skipped as a window runs them, for every scene left alone after it starts:
+// `drawn_per_s` once it has settled (3 s in, over the next 10 s; goal 0 for a
+// screen where nothing moves) and `first_3s_per_s` while it starts. Before
+// frames were skipped every one of the 60 a second was drawn. Counted, not timed.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,42 +15,39 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-void BM_DrawnFramesPerSecond(benchmark::State& state, const std::string& sceneName) {
+int drawnFrames(int frames) {
+    int drawn = 0;
+    for (int i = 0; i < frames; ++i) drawn += eng::Director::getInstance().mainLoop(kFrame) ? 1 : 0;
+    return drawn;
+}
+
+void drawnFramesPerSecond(benchmark::State& state, const std::string& sceneName) {
     bench::gameSession();
     auto& director = eng::Director::getInstance();
     director.reset();
-    director.runWithScene(makeSceneByName(sceneName));
     director.setDrawsEveryFrame(true);
     director.setSkipsUnchangedFrames(true);
-    // Entry animations and first steps settle in the first seconds.
-    constexpr int kSettle = 180, kCounted = 600;
-    for (int i = 0; i < kSettle; ++i) director.mainLoop(kFrame);
-    double drawnPerSecond = 0.0;
-    for (auto _ : state) {
-        int drawn = 0;
-        for (int i = 0; i < kCounted; ++i) drawn += director.mainLoop(kFrame) ? 1 : 0;
-        drawnPerSecond = drawn / (kCounted * double(kFrame));
-    }
-    state.counters["drawn_per_s"] = drawnPerSecond;
+    director.runWithScene(makeSceneByName(sceneName));
+    constexpr int kStart = 180, kCounted = 600;
+    const int starting = drawnFrames(kStart);
+    int settled = 0;
+    for (auto _ : state) settled = drawnFrames(kCounted);
+    state.counters["first_3s_per_s"] = starting / (kStart * double(kFrame));
+    state.counters["drawn_per_s"] = settled / (kCounted * double(kFrame));
+    director.reset();
+    // The other benchmarks time drawing: they draw every frame.
     director.setDrawsEveryFrame(false);
     director.setSkipsUnchangedFrames(false);
 }
 
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, MenuScene, std::string("MenuScene"))->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, CarRacingMiniGame, std::string("CarRacingMiniGame"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, BurgerIngredientsScene,
-                  std::string("BurgerIngredientsScene"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, PizzaSauceScene, std::string("PizzaSauceScene"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, DoughRollingScene, std::string("DoughRollingScene"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, BunCuttingScene, std::string("BunCuttingScene"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, CakeDecorationScene, std::string("CakeDecorationScene"))
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_DrawnFramesPerSecond, PizzaEatingScene, std::string("PizzaEatingScene"))
-    ->Iterations(1);
+// One benchmark per scene of the table, so scenes added later are counted too.
+const bool kRegistered = [] {
+    for (const std::string& name : sceneNames()) {
+        benchmark::RegisterBenchmark(("BM_DrawnFramesPerSecond/" + name).c_str(),
+                                     [name](benchmark::State& s) { drawnFramesPerSecond(s, name); })
+            ->Iterations(1);
+    }
+    return true;
+}();
 
 }  // namespace
