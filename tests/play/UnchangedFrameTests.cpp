@@ -111,31 +111,32 @@ public:
         if (director.drawPendingFrame()) return;  // drawn afresh: nothing kept
         ++kept_;
         // The kept picture is read once per drawn frame.
-        if (keptAt_ != director.getDrawnFrameCount() && !readFrame(kept_frame_)) {
+        if (keptAt_ != director.getDrawnFrameCount() && !readFrame(keptPicture_)) {
             ADD_FAILURE() << where << ": the kept frame could not be read";
             return;
         }
         director.redrawFrame();
-        if (!readFrame(fresh_)) {
+        if (!readFrame(freshPicture_)) {
             ADD_FAILURE() << where << ": the fresh frame could not be read";
             return;
         }
         keptAt_ = director.getDrawnFrameCount();
-        if (fresh_ != kept_frame_ && stale_++ < 5) {
+        if (freshPicture_ != keptPicture_ && stale_++ < 5) {
             size_t first = 0;
-            while (fresh_[first] == kept_frame_[first]) ++first;
+            const size_t n = std::min(freshPicture_.size(), keptPicture_.size());
+            while (first < n && freshPicture_[first] == keptPicture_[first]) ++first;
             ADD_FAILURE() << where << ": the kept frame differs from a fresh draw, first at pixel ("
                           << (first / 4) % 640 << ", " << (first / 4) / 640 << " from the top)";
         }
-        std::swap(kept_frame_, fresh_);
+        std::swap(keptPicture_, freshPicture_);
     }
     int checks() const { return checks_; }
     int stillFrames() const { return stillFrames_; }
     int kept() const { return kept_; }
 
 private:
-    std::vector<uint8_t> kept_frame_;
-    std::vector<uint8_t> fresh_;
+    std::vector<uint8_t> keptPicture_;
+    std::vector<uint8_t> freshPicture_;
     unsigned keptAt_ = ~0u;
     unsigned checkedFrame_ = 0;
     int checks_ = 0;
