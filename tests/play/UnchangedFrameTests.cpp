@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameChecker.h"
 #include "GameSession.h"
 #include "SceneQuery.h"
 #include "Script.h"
@@ -33,122 +34,6 @@ namespace {
 
 using runner::Command;
 using Op = Command::Op;
-
-bool readFrame(std::vector<uint8_t>& rgba) {
-    int w = 0, h = 0;
-    eng::Renderer* r = eng::Director::getInstance().getRenderer();
-    return r && r->readFrame(rgba, w, h) && rgba.size() == size_t(w) * size_t(h) * 4 && w > 0;
-}
-
-// What a frame draws, call by call, without drawing it.
-class DrawList : public eng::Renderer {
-public:
-    void drawTriangles(eng::Texture* texture, const eng::Vertex* vertices, int vertexCount,
-                       const int* indices, int indexCount, eng::BlendFunc blend) override {
-        words_.push_back(reinterpret_cast<uintptr_t>(texture));
-        words_.push_back(blend.src);
-        words_.push_back(blend.dst);
-        add(vertices, sizeof(eng::Vertex) * size_t(vertexCount));
-        if (indices) add(indices, sizeof(int) * size_t(indexCount));
-    }
-    void pushTarget(eng::Canvas&) override { words_.push_back(1); }
-    void popTarget() override { words_.push_back(2); }
-    void clearTarget(eng::Color4F c) override { add(&c, sizeof c); }
-    void pushClip(const eng::Rect& area) override { add(&area, sizeof area); }
-    void popClip() override { words_.push_back(3); }
-    int drawCallCount() const override { return 0; }
-    bool readFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
-
-    // The draws of the director's frame now.
-    std::vector<uint64_t> take(eng::Scene& scene) {
-        words_.clear();
-        scene.visit(*this, eng::Affine::identity());
-        return std::move(words_);
-    }
-
-private:
-    void add(const void* data, size_t bytes) {
-        const size_t at = words_.size();
-        words_.resize(at + (bytes + 7) / 8, 0);
-        std::memcpy(&words_[at], data, bytes);
-    }
-    std::vector<uint64_t> words_;
-};
-
-// Compares the kept frame with a fresh draw whenever the director keeps one,
-// and, on every frame, what a frame would draw with what it drew at the same
-// revision: a change the revision missed shows there even while other parts
-// of the screen keep moving.
-class FrameChecker {
-public:
-    // Call after each frame step.
-    void afterFrame(const std::string& where) {
-        auto& director = eng::Director::getInstance();
-        eng::Scene* scene = director.getRunningScene();
-        if (!scene || director.isInTransition()) {
-            listRevision_ = 0;
-            return;
-        }
-        std::vector<uint64_t> list = recorder_.take(*scene);
-        const uint64_t revision = eng::DrawRevision::current();
-        if (revision == listRevision_ && scene == listScene_) {
-            ++stillFrames_;
-            if (list != list_ && missed_++ < 5)
-                ADD_FAILURE() << where << ": the frame's draws changed with no change counted";
-            return;
-        }
-        list_ = std::move(list);
-        listRevision_ = revision;
-        listScene_ = scene;
-    }
-    // Call where a script could read the frame back; `where` names the place.
-    void check(const std::string& where) {
-        auto& director = eng::Director::getInstance();
-        // Without a step there is no new frame, skipping or not.
-        if (director.getFrameCount() == checkedFrame_) return;
-        checkedFrame_ = director.getFrameCount();
-        ++checks_;
-        if (director.drawPendingFrame()) return;  // drawn afresh: nothing kept
-        ++kept_;
-        // The kept picture is read once per drawn frame.
-        if (keptAt_ != director.getDrawnFrameCount() && !readFrame(keptPicture_)) {
-            ADD_FAILURE() << where << ": the kept frame could not be read";
-            return;
-        }
-        director.redrawFrame();
-        if (!readFrame(freshPicture_)) {
-            ADD_FAILURE() << where << ": the fresh frame could not be read";
-            return;
-        }
-        keptAt_ = director.getDrawnFrameCount();
-        if (freshPicture_ != keptPicture_ && stale_++ < 5) {
-            size_t first = 0;
-            const size_t n = std::min(freshPicture_.size(), keptPicture_.size());
-            while (first < n && freshPicture_[first] == keptPicture_[first]) ++first;
-            ADD_FAILURE() << where << ": the kept frame differs from a fresh draw, first at pixel ("
-                          << (first / 4) % 640 << ", " << (first / 4) / 640 << " from the top)";
-        }
-        std::swap(keptPicture_, freshPicture_);
-    }
-    int checks() const { return checks_; }
-    int stillFrames() const { return stillFrames_; }
-    int kept() const { return kept_; }
-
-private:
-    std::vector<uint8_t> keptPicture_;
-    std::vector<uint8_t> freshPicture_;
-    unsigned keptAt_ = ~0u;
-    unsigned checkedFrame_ = 0;
-    int checks_ = 0;
-    int kept_ = 0;
-    int stale_ = 0;
-    DrawList recorder_;
-    std::vector<uint64_t> list_;
-    uint64_t listRevision_ = 0;
-    const eng::Scene* listScene_ = nullptr;
-    int missed_ = 0;
-    int stillFrames_ = 0;
-};
 
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
