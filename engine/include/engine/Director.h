@@ -88,7 +88,8 @@ public:
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
     // Draws the current state if mainLoop has stepped past the last drawn frame
     // and something shown has changed since (or the renderer is new). True when
-    // it drew; otherwise the screen target still holds the current picture.
+    // it drew; false leaves the frame drawn last on the screen target, which is
+    // the current picture when it was only that nothing changed.
     bool drawPendingFrame();
     // Off: every frame is drawn, changed or not (tests compare the two; the
     // frame-time benchmarks draw the same moment again). On by default.
