@@ -86,7 +86,7 @@ std::string ResourceRoots::manifestPath() const {
 }
 
 ResourceRoots findResourceRoots(const ResourceLookup& lookup) {
-    if (!lookup.override.empty()) return fromOverride(lookup.override);
+    if (!lookup.overrideFolders.empty()) return fromOverride(lookup.overrideFolders);
 
     std::string looked;
     if (!lookup.programDir.empty()) {
@@ -121,7 +121,7 @@ ResourceRoots findResourceRoots() {
     ResourceLookup lookup;
     const std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
     if (base) lookup.programDir = base.get();
-    if (const char* value = std::getenv("OVF_RESOURCES")) lookup.override = value;
+    if (const char* value = std::getenv("OVF_RESOURCES")) lookup.overrideFolders = value;
     return findResourceRoots(lookup);
 }
 

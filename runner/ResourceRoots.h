@@ -26,7 +26,7 @@ inline constexpr const char* kBuildTreeRootsFile = "resource-roots.txt";
 // What the lookup goes by; findResourceRoots() fills it from the running program.
 struct ResourceLookup {
     std::string programDir;                   // folder of the running program; empty if unknown
-    std::string override;                     // OVF_RESOURCES: folders separated by ':'
+    std::string overrideFolders;              // OVF_RESOURCES: folders separated by ':'
     std::string pageDir = kPageResourcesDir;  // where the page's resources would be
 };
 

@@ -57,9 +57,9 @@ const Layouts& layouts() {
 
 struct Case {
     const char* name;
-    const char* programDir;             // relative to the layouts; "" for none
-    std::vector<const char*> override;  // OVF_RESOURCES' folders, relative to the layouts
-    const char* pageDir;                // relative to the layouts
+    const char* programDir;                    // relative to the layouts; "" for none
+    std::vector<const char*> overrideFolders;  // OVF_RESOURCES' folders, relative to the layouts
+    const char* pageDir;                       // relative to the layouts
     std::vector<const char*> folders;
     const char* manifestIn;               // "" for none
     std::vector<const char*> errorParts;  // none: there must be no error
@@ -76,8 +76,8 @@ TEST_P(FindResourceRoots, TakesTheFirstLayoutThatHolds) {
     const Layouts& at = layouts();
     ResourceLookup lookup;
     if (*c.programDir) lookup.programDir = at(c.programDir) + "/";  // SDL's base path ends so
-    for (const char* f : c.override)
-        lookup.override += (lookup.override.empty() ? "" : ":") + at(f);
+    for (const char* f : c.overrideFolders)
+        lookup.overrideFolders += (lookup.overrideFolders.empty() ? "" : ":") + at(f);
     lookup.pageDir = at(c.pageDir);
 
     const ResourceRoots found = findResourceRoots(lookup);
