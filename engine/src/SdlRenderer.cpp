@@ -187,6 +187,14 @@ bool mapsTexelsOntoPixels(const SDL_Vertex* v, int vertexCount, const int* indic
     return true;
 }
 
+// Vertex positions are target pixels only while SDL adds no scale of its own
+// (a logical size or render scale on the window; targets have none).
+bool drawsAtPixelScale(SDL_Renderer* r) {
+    float x = 1.f, y = 1.f;
+    SDL_RenderGetScale(r, &x, &y);
+    return x == 1.f && y == 1.f;
+}
+
 uint8_t toByte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -311,9 +319,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                           allOpaque(vertices, vertexCount);
     const SDL_BlendMode mode = replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     if (t) {
-        setFilter(*texture, t,
-                  nearestWhereExact_ && mapsTexelsOntoPixels(scratch_.data(), vertexCount, indices,
-                                                             indexCount, *texture));
+        setFilter(
+            *texture, t,
+            nearestWhereExact_ && drawsAtPixelScale(renderer_) &&
+                mapsTexelsOntoPixels(scratch_.data(), vertexCount, indices, indexCount, *texture));
         SDL_SetTextureBlendMode(t, mode);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
