@@ -165,7 +165,9 @@ bool isQuad(int vertexCount, const int* indices, int indexCount) {
 // its map is a pure translation.
 bool mapsTexelsOntoPixels(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount,
                           const Texture& texture) {
-    constexpr float kSlack = 1e-3f;  // float rounding of texture coordinates
+    // Room for float rounding of texture coordinates, well under the 2e-3
+    // pixel at which linear filtering starts to blend a neighbour in (llvmpipe).
+    constexpr float kSlack = 1e-4f;
     const float tw = float(texture.width()), th = float(texture.height());
     auto offset = [&](int i, SDL_FPoint& o) {
         o = {v[i].position.x - v[i].tex_coord.x * tw, v[i].position.y - v[i].tex_coord.y * th};
