@@ -44,6 +44,8 @@ public:
     // a whole-pixel offset sample nearest texels: the same bytes as linear
     // filtering there, for less work. On by default; off draws all linearly.
     void setNearestWhereExact(bool on) { nearestWhereExact_ = on; }
+    // Frames begun so far (tests tell a frame drawn again from one left as it was).
+    unsigned framesBegun() const { return frames_; }
 
     // Stretches the last frame over the whole window (exact fit) and shows it.
     void present();

@@ -50,8 +50,11 @@ TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
     // The state as it is, drawn again (a step of no time) with or without the choice.
     auto drawn = [&](bool nearestWhereExact) {
         renderer->setNearestWhereExact(nearestWhereExact);
+        const unsigned begun = renderer->framesBegun();
         director.mainLoop(0.f);
         director.drawPendingFrame();
+        // A frame left undrawn would compare a picture with itself.
+        EXPECT_EQ(renderer->framesBegun(), begun + 1) << "the frame was not drawn again";
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         EXPECT_TRUE(renderer->readFrame(rgba, w, h));
