@@ -1,14 +1,18 @@
 // The headless runner's costs: a whole frame of the title screen (actions,
-// drawing through Mesa's software OpenGL, waited for by a one-pixel read) and reading a frame
-// back for `shot` and `pixel`.
+// drawing through Mesa's software OpenGL, waited for by a one-pixel read),
+// reading a frame back for `shot`, and the `pixel` command (against reading
+// the whole frame for it, as it once did).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchSession.h"
 #include "Script.h"
+#include "ScriptRunner.h"
+#include "Trace.h"
 #include "app/SceneRegistry.h"
 #include "engine/Director.h"
 #include "engine/Render.h"
@@ -48,6 +52,45 @@ void BM_ReadFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFrame)->Unit(benchmark::kMillisecond);
+
+// The `pixel` command on a drawn frame: one pixel read from the GPU and traced.
+void BM_PixelCommand(benchmark::State& state) {
+    menuSession();
+    auto& director = eng::Director::getInstance();
+    director.mainLoop(1.f / 60.f);
+    runner::Script script;
+    std::string error;
+    if (!runner::Script::parse("pixel 320 480\n", script, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::ostringstream sink;
+    runner::Trace trace(sink);
+    runner::ScriptRunner run(trace, sink);
+    for (auto _ : state) {
+        if (run.run(script) != 0) {
+            state.SkipWithError("the pixel command failed");
+            break;
+        }
+        sink.str({});
+    }
+}
+BENCHMARK(BM_PixelCommand)->Unit(benchmark::kMicrosecond);
+
+// What `pixel` cost before it read one pixel: the whole frame into a fresh buffer.
+void BM_PixelByWholeFrame(benchmark::State& state) {
+    menuSession();
+    auto& director = eng::Director::getInstance();
+    director.mainLoop(1.f / 60.f);
+    director.drawPendingFrame();
+    for (auto _ : state) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        director.getRenderer()->readFrame(rgba, w, h);
+        benchmark::DoNotOptimize(rgba[(size_t(480) * size_t(w) + 320) * 4]);
+    }
+}
+BENCHMARK(BM_PixelByWholeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseScript(benchmark::State& state) {
     std::string text;

@@ -10,6 +10,8 @@
 //   decoded_twice  pictures decoded more than once while the scene started
 // Every scene of the scene table is measured, at a fixed moment: after a short
 // script (a stroke for painting scenes, bites for eating), else after 2 s.
+// BM_SceneFrameNearestVsLinear times the same moments with nearest texels
+// where exact (frame_ms) against every draw linear (floor_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "PngFile.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "SdlRenderer.h"
 #include "Trace.h"
 #include "app/SceneRegistry.h"
 #include "engine/Director.h"
@@ -150,11 +153,46 @@ void sceneFrame(benchmark::State& state, const std::string& name) {
     director.reset();
 }
 
+// The same moment drawn with nearest texels where a draw maps texels onto
+// pixels one to one (frame_ms) and with every draw linear (floor_ms), in turns.
+void sceneFrameNearest(benchmark::State& state, const std::string& name) {
+    bench::gameSession();
+    auto& director = eng::Director::getInstance();
+    std::string why;
+    if (!reachMoment(name, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    auto* renderer = dynamic_cast<eng::SdlRenderer*>(director.getRenderer());
+    auto frameWith = [&director, renderer](bool nearest) {
+        return [&director, renderer, nearest] {
+            renderer->setNearestWhereExact(nearest);
+            director.mainLoop(0.f);
+            director.drawPendingFrame();
+            bench::waitForTarget(nullptr);
+        };
+    };
+    auto nearest = frameWith(true), linear = frameWith(false);
+    nearest();
+    linear();
+    bench::TurnTimer timer;
+    for (auto _ : state) timer.turn(state, nearest, linear);
+    timer.report(state);
+    renderer->setNearestWhereExact(true);
+    director.reset();
+}
+
 // One benchmark per scene of the table, so scenes added later are measured too.
 const bool kRegistered = [] {
     for (const std::string& name : sceneNames()) {
         benchmark::RegisterBenchmark(("BM_SceneFrameVsFloor/" + name).c_str(),
                                      [name](benchmark::State& s) { sceneFrame(s, name); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string& name : sceneNames()) {
+        benchmark::RegisterBenchmark(("BM_SceneFrameNearestVsLinear/" + name).c_str(),
+                                     [name](benchmark::State& s) { sceneFrameNearest(s, name); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

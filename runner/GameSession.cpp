@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ResourceRoots.h"
 #include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -41,6 +42,14 @@ std::string GameSession::sceneList() {
 }
 
 bool GameSession::start(const Setup& setup, std::string& error) {
+    // Found before any window opens; real art wins over the generated placeholders.
+    const ResourceRoots resources = findResourceRoots();
+    if (resources.folders.empty()) {
+        error = resources.error;
+        return false;
+    }
+    eng::FileUtils::getInstance().setSearchRoots(resources.folders);
+
     if (setup.headless) {
         // No display and no sound device, whatever the environment says.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -62,10 +71,6 @@ bool GameSession::start(const Setup& setup, std::string& error) {
     audioOpened_ = setup.headless;
     // Nobody sees a headless frame until a script reads it back.
     eng::Director::getInstance().setDrawsEveryFrame(!setup.headless);
-
-    // Real art wins over the generated placeholders.
-    eng::FileUtils::getInstance().setSearchRoots(
-        {OVF_SOURCE_RESOURCES_DIR, OVF_GENERATED_RESOURCES_DIR});
 
     // The catching game draws its spawn points from lrand48 itself.
     if (setup.seed) srand48(long(*setup.seed));

@@ -10,11 +10,16 @@ namespace runner {
 
 bool PngFile::writePremultiplied(const std::string& path, const std::vector<uint8_t>& rgba,
                                  int width, int height, std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+    std::vector<uint8_t> straight(rgba);
+    return writePremultipliedInPlace(path, straight, width, height, error);
+}
+
+bool PngFile::writePremultipliedInPlace(const std::string& path, std::vector<uint8_t>& straight,
+                                        int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0 || straight.size() != size_t(width) * size_t(height) * 4) {
         error = "no frame to save";
         return false;
     }
-    std::vector<uint8_t> straight(rgba);
     for (size_t i = 0; i < straight.size(); i += 4) {
         const unsigned a = straight[i + 3];
         if (a == 0 || a == 255) continue;

@@ -147,35 +147,37 @@ ScriptRunner::Flow ScriptRunner::touchOn(const Command& c, int kind) {
     return touch(kind, centre + eng::Vec2(float(c.x), float(c.y)));
 }
 
-bool ScriptRunner::readFrame(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) const {
+eng::Renderer* ScriptRunner::drawnFrame(std::string& error) const {
     eng::Renderer* renderer = eng::Director::getInstance().getRenderer();
     if (!renderer) {
         error = "no renderer, so no frame to read";
-        return false;
+        return nullptr;
     }
     eng::Director::getInstance().drawPendingFrame();
-    if (!renderer->readFrame(rgba, w, h) || w <= 0 || h <= 0 ||
-        rgba.size() != size_t(w) * size_t(h) * 4) {
-        error = "the frame could not be read back";
-        return false;
-    }
-    return true;
+    return renderer;
 }
 
 ScriptRunner::Flow ScriptRunner::shot(const Command& c) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
     std::string error;
-    if (!readFrame(rgba, w, h, error)) return fail(c, error);
-    if (!PngFile::writePremultiplied(c.text, rgba, w, h, error)) return fail(c, error);
+    eng::Renderer* renderer = drawnFrame(error);
+    if (!renderer) return fail(c, error);
+    int w = 0, h = 0;
+    if (!renderer->readFrame(shotPixels_, w, h) || w <= 0 || h <= 0 ||
+        shotPixels_.size() != size_t(w) * size_t(h) * 4)
+        return fail(c, "the frame could not be read back");
+    // The next shot reads the frame again, so the pixels may be made straight where they are.
+    if (!PngFile::writePremultipliedInPlace(c.text, shotPixels_, w, h, error))
+        return fail(c, error);
     return Flow::Go;
 }
 
 ScriptRunner::Flow ScriptRunner::pixel(const Command& c) {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
     std::string error;
-    if (!readFrame(rgba, w, h, error)) return fail(c, error);
+    eng::Renderer* renderer = drawnFrame(error);
+    if (!renderer) return fail(c, error);
+    int w = 0, h = 0;
+    if (!renderer->frameSize(w, h) || w <= 0 || h <= 0)
+        return fail(c, "the frame could not be read back");
     const eng::Size design = eng::Director::getInstance().getWinSize();
     if (c.x < 0 || c.y < 0 || c.x > design.width || c.y > design.height)
         return fail(c, "the point is outside the " + Trace::number(design.width) + " x " +
@@ -186,7 +188,8 @@ ScriptRunner::Flow ScriptRunner::pixel(const Command& c) {
     int py = h - 1 - int(std::floor(c.y * h / design.height));
     px = std::clamp(px, 0, w - 1);
     py = std::clamp(py, 0, h - 1);
-    const uint8_t* p = &rgba[(size_t(py) * size_t(w) + size_t(px)) * 4];
+    uint8_t p[4];
+    if (!renderer->readFramePixel(px, py, p)) return fail(c, "the frame could not be read back");
     trace_.line("pixel", Trace::number(c.x) + " " + Trace::number(c.y) + " " +
                              std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
                              std::to_string(p[2]) + " " + std::to_string(p[3]));

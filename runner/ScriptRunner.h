@@ -6,6 +6,7 @@
 // 1 an expect-... failed (the script still runs to its end); 2 a command could
 // not be carried out (the message, naming the line, goes to `errors`).
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,10 @@
 #include "Script.h"
 #include "Trace.h"
 #include "engine/Geometry.h"
+
+namespace eng {
+class Renderer;
+}
 
 namespace runner {
 
@@ -49,7 +54,8 @@ private:
     void expect(const Command& c, bool ok, const std::string& found);
     void expectPicture(const Command& c);
     Flow fail(const Command& c, const std::string& what);
-    bool readFrame(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) const;
+    // The renderer, with the frame stepped to drawn; nullptr (and `error`) without one.
+    eng::Renderer* drawnFrame(std::string& error) const;
 
     Trace& trace_;
     std::ostream& errors_;
@@ -59,6 +65,8 @@ private:
     bool expectFailed_ = false;
     bool broken_ = false;
     bool ended_ = false;
+    // Shots read into this, kept between calls (a frame is 2.4 MB).
+    std::vector<uint8_t> shotPixels_;
 };
 
 }  // namespace runner

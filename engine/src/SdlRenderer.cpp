@@ -158,6 +158,45 @@ bool isQuad(int vertexCount, const int* indices, int indexCount) {
            std::equal(indices, indices + 6, kQuad);
 }
 
+// True when every triangle maps texels onto target pixels one to one, axis
+// aligned, at a whole-pixel offset: each pixel centre then samples a texel
+// centre, where linear filtering reads that texel alone, as nearest does.
+// Position minus texel is the same for a triangle's three corners only when
+// its map is a pure translation.
+bool mapsTexelsOntoPixels(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount,
+                          const Texture& texture) {
+    // Room for float rounding of texture coordinates, well under the 2e-3
+    // pixel at which linear filtering starts to blend a neighbour in (llvmpipe).
+    constexpr float kSlack = 1e-4f;
+    const float tw = float(texture.width()), th = float(texture.height());
+    auto offset = [&](int i, SDL_FPoint& o) {
+        o = {v[i].position.x - v[i].tex_coord.x * tw, v[i].position.y - v[i].tex_coord.y * th};
+        return std::abs(o.x - std::round(o.x)) <= kSlack &&
+               std::abs(o.y - std::round(o.y)) <= kSlack;
+    };
+    auto same = [](SDL_FPoint a, SDL_FPoint b) {
+        return std::round(a.x) == std::round(b.x) && std::round(a.y) == std::round(b.y);
+    };
+    const int corners = indices ? indexCount : vertexCount;
+    for (int k = 0; k + 2 < corners; k += 3) {
+        SDL_FPoint o[3];
+        for (int j = 0; j < 3; ++j) {
+            const int i = indices ? indices[k + j] : k + j;
+            if (i < 0 || i >= vertexCount || !offset(i, o[j])) return false;
+        }
+        if (!same(o[0], o[1]) || !same(o[0], o[2])) return false;
+    }
+    return true;
+}
+
+// Vertex positions are target pixels only while SDL adds no scale of its own
+// (a logical size or render scale on the window; targets have none).
+bool drawsAtPixelScale(SDL_Renderer* r) {
+    float x = 1.f, y = 1.f;
+    SDL_RenderGetScale(r, &x, &y);
+    return x == 1.f && y == 1.f;
+}
+
 uint8_t toByte(float v) {
     return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -314,6 +353,10 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
                           allOpaque(vertices, vertexCount);
     const SDL_BlendMode mode = replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     if (t) {
+        setFilter(
+            *texture, t,
+            nearestWhereExact_ && drawsAtPixelScale(renderer_) &&
+                mapsTexelsOntoPixels(scratch_.data(), vertexCount, indices, indexCount, *texture));
         SDL_SetTextureBlendMode(t, mode);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -422,13 +465,41 @@ void SdlRenderer::endFrame() {
     SDL_RenderFlush(renderer_);
 }
 
-bool SdlRenderer::readTexture(Texture& target, std::vector<uint8_t>& rgba) {
+void SdlRenderer::setFilter(Texture& texture, SDL_Texture* gpu, bool nearest) {
+    if (texture.isGpuNearest() == nearest) return;
+    // The filter belongs to the texture, not to a draw: draws of it still
+    // queued must be made with the filter they were given.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(gpu, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    texture.setGpuNearest(nearest);
+}
+
+bool SdlRenderer::readTexels(Texture& target, const SDL_Rect* area, void* out, int pitch) {
     SDL_Texture* t = gpuFor(target);
     if (!t) return false;
-    rgba.assign(size_t(target.width()) * size_t(target.height()) * 4, 0);
     SDL_SetRenderTarget(renderer_, t);
-    const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                        target.width() * 4);
+    const int rc = SDL_RenderReadPixels(renderer_, area, SDL_PIXELFORMAT_RGBA32, out, pitch);
+    bindCurrentTarget();
+    if (rc != 0) {
+        log("cannot read pixels: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::readTexture(Texture& target, std::vector<uint8_t>& rgba) {
+    // Every byte is overwritten: a kept buffer of the right size is not cleared first.
+    const size_t bytes = size_t(target.width()) * size_t(target.height()) * 4;
+    if (rgba.size() != bytes) rgba.resize(bytes);
+    return readTexels(target, nullptr, rgba.data(), target.width() * 4);
+}
+
+bool SdlRenderer::readWindow(const SDL_Rect* area, void* out, int pitch) {
+    // The picture in the back buffer, at its size in the window (before it is presented).
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
+    SDL_RenderSetViewport(renderer_, &picture);
+    const int rc = SDL_RenderReadPixels(renderer_, area, SDL_PIXELFORMAT_RGBA32, out, pitch);
     bindCurrentTarget();
     if (rc != 0) {
         log("cannot read pixels: %s", SDL_GetError());
@@ -439,21 +510,28 @@ bool SdlRenderer::readTexture(Texture& target, std::vector<uint8_t>& rgba) {
 
 bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (options_.drawToWindow) {
-        // The picture in the back buffer, at window size (before it is presented).
         width = pictureW_;
         height = pictureH_;
-        rgba.assign(size_t(width) * size_t(height) * 4, 0);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
-        SDL_RenderSetViewport(renderer_, &picture);
-        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                            width * 4);
-        bindCurrentTarget();
-        return rc == 0;
+        rgba.resize(size_t(width) * size_t(height) * 4);
+        return readWindow(nullptr, rgba.data(), width * 4);
     }
     width = screen_->width();
     height = screen_->height();
     return readTexture(*screen_, rgba);
+}
+
+bool SdlRenderer::frameSize(int& width, int& height) {
+    width = options_.drawToWindow ? pictureW_ : screen_->width();
+    height = options_.drawToWindow ? pictureH_ : screen_->height();
+    return true;
+}
+
+bool SdlRenderer::readFramePixel(int x, int y, uint8_t rgba[4]) {
+    int width = 0, height = 0;
+    frameSize(width, height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const SDL_Rect one{x, y, 1, 1};
+    return options_.drawToWindow ? readWindow(&one, rgba, 4) : readTexels(*screen_, &one, rgba, 4);
 }
 
 bool SdlRenderer::readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) {

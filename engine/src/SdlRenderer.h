@@ -13,6 +13,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace eng {
 
@@ -38,10 +39,19 @@ public:
     void popClip() override;
     int drawCallCount() const override { return drawCalls_; }
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool frameSize(int& width, int& height) override;
+    bool readFramePixel(int x, int y, uint8_t rgba[4]) override;
     void beginFrame() override;
     void endFrame() override;
     bool readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) override;
     bool writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) override;
+
+    // Draws whose every triangle puts texels onto target pixels one to one at
+    // a whole-pixel offset sample nearest texels: the same bytes as linear
+    // filtering there, for less work. On by default; off draws all linearly.
+    void setNearestWhereExact(bool on) { nearestWhereExact_ = on; }
+    // Frames begun so far (tests tell a frame drawn again from one left as it was).
+    unsigned framesBegun() const { return frames_; }
 
     // Shows the last frame: the back buffer, or the screen texture stretched
     // over the whole window (exact fit).
@@ -62,6 +72,12 @@ private:
     Texture& currentTarget() const;
     void bindCurrentTarget();
     bool readTexture(Texture& target, std::vector<uint8_t>& rgba);
+    // Reads the window's picture (drawToWindow), `area` in picture pixels.
+    bool readWindow(const SDL_Rect* area, void* out, int pitch);
+    // Reads `area` (nullptr: all) of a target into `out`, rows `pitch` bytes apart.
+    bool readTexels(Texture& target, const SDL_Rect* area, void* out, int pitch);
+    // Switches the GPU copy's filter when it differs.
+    void setFilter(Texture& texture, SDL_Texture* gpu, bool nearest);
     // Reads a loose canvas box back when the canvas has been left alone.
     void tightenFilledBox(Texture& texture);
     // Scissors the next draws to the box (target pixels); nullptr for none.
@@ -84,6 +100,7 @@ private:
     std::vector<PushedClip> clips_;
     int drawCalls_ = 0;
     bool clipped_ = false;
+    bool nearestWhereExact_ = true;
     unsigned frames_ = 0;
 };
 

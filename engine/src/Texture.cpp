@@ -230,6 +230,7 @@ SDL_Texture* Texture::gpuTexture(void* sdlRenderer) {
     }
     if (!renderTarget_) SDL_UpdateTexture(t, nullptr, pixels_.data(), width_ * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    gpuNearest_ = false;
     gpu_ = t;
     gpuOwner_ = sdlRenderer;
     gpuGeneration_ = g_rendererGeneration;

@@ -87,7 +87,14 @@ public:
     virtual int drawCallCount() const = 0;
 
     // The frame being drawn, as RGBA rows from the top; 640 x 960 pixels.
+    // `rgba` is resized only when its size differs, so a kept buffer is reused.
     virtual bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // The size readFrame gives, without reading; false when there is no frame.
+    virtual bool frameSize(int& width, int& height);
+    // One pixel of that frame (column x, row y from the top), premultiplied
+    // RGBA; false outside it. This fallback reads the whole frame; backends
+    // read just the pixel.
+    virtual bool readFramePixel(int x, int y, uint8_t rgba[4]);
 };
 
 }  // namespace eng

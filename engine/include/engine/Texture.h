@@ -77,6 +77,10 @@ public:
     // For renderers: the GPU texture, created on first use.
     SDL_Texture* gpuTexture(void* sdlRenderer);
     bool hasGpuFor(void* sdlRenderer) const;
+    // For renderers: whether the GPU copy samples nearest texels (it is made
+    // linear); the renderer sets it when it changes the copy's filter.
+    bool isGpuNearest() const { return gpuNearest_; }
+    void setGpuNearest(bool nearest) { gpuNearest_ = nearest; }
     // Drops the GPU copy (the renderer went away or was recreated).
     void releaseGpu();
     // Renderers announce themselves; GPU copies made for a renderer that has
@@ -101,6 +105,7 @@ private:
     void* gpuOwner_ = nullptr;
     unsigned gpuGeneration_ = 0;
     bool renderTarget_ = false;
+    bool gpuNearest_ = false;
 };
 
 // Loads each file once. Paths are resource paths ("common/hand.png"),

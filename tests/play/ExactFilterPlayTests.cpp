@@ -1,0 +1,98 @@
+// Nearest texels where a draw puts texels onto pixels one to one must not
+// change a single byte of any picture the game shows: every scene is played a
+// little at random, and at several moments the same state is drawn with that
+// choice and with every draw linear; the two frames must be identical.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "RandomPlayer.h"
+#include "SdlRenderer.h"
+#include "app/SceneRegistry.h"
+#include "engine/Director.h"
+
+namespace play {
+namespace {
+
+constexpr int kMoments = 6;
+constexpr int kEventsBetween = 30;
+
+size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+class ExactFilterPlay : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { installCrashReporter(); }
+};
+
+TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
+    const std::string scene = GetParam();
+    runner::GameSession session;
+    runner::GameSession::Setup setup;
+    setup.headless = true;
+    setup.seed = seedFor(scene);
+    setup.firstScene = scene;
+    std::string error;
+    ASSERT_TRUE(session.start(setup, error)) << error;
+    auto& director = eng::Director::getInstance();
+    auto* renderer = dynamic_cast<eng::SdlRenderer*>(director.getRenderer());
+    ASSERT_NE(renderer, nullptr);
+
+    // The state as it is, drawn again (a step of no time) with or without the choice.
+    auto drawn = [&](bool nearestWhereExact) {
+        renderer->setNearestWhereExact(nearestWhereExact);
+        const unsigned begun = renderer->framesBegun();
+        director.mainLoop(0.f);
+        // Unchanged frames are skipped: drawn again on purpose.
+        director.redrawFrame();
+        // A frame left undrawn would compare a picture with itself.
+        EXPECT_EQ(renderer->framesBegun(), begun + 1) << "the frame was not drawn again";
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->readFrame(rgba, w, h));
+        return rgba;
+    };
+    director.mainLoop(1.f / 60.f);
+    int compared = 0;
+    for (int moment = 0; moment < kMoments; ++moment) {
+        if (moment > 0) {
+            PlayPlan plan;
+            plan.seed = seedFor(scene) + uint32_t(moment);
+            plan.events = kEventsBetween;
+            plan.drawEvery = 1 << 20;
+            plan.untilSceneLeft = false;
+            RandomPlayer player(plan);
+            const std::string problem = player.play();
+            ASSERT_EQ(problem, "");
+        }
+        const auto before = drawn(true);
+        const auto linear = drawn(false);
+        const auto after = drawn(true);
+        // A moment that moves on by itself under steps of no time compares nothing.
+        if (differingBytes(before, after) != 0) continue;
+        ++compared;
+        EXPECT_EQ(differingBytes(before, linear), 0u)
+            << "moment " << moment << " in " << runningScene();
+    }
+    renderer->setNearestWhereExact(true);
+    EXPECT_GT(compared, 0) << "no moment held still";
+    RecordProperty("moments", std::to_string(compared));
+    std::cout << scene << ": " << compared << " of " << kMoments << " moments compared\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, ExactFilterPlay, ::testing::ValuesIn(sceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+}  // namespace
+}  // namespace play
