@@ -21,6 +21,8 @@ runner::GameSession& gameSession() {
         setup.firstScene = "MenuScene";
         std::string error;
         const bool ok = session->start(setup, error);
+        // The frame benchmarks time drawing: each one draws, changed or not.
+        eng::Director::getInstance().setSkipsUnchangedFrames(false);
         std::atexit([] { session.reset(); });
         return ok;
     }();

@@ -47,6 +47,8 @@ void Canvas::begin() {
     if (!r || drawing_) return;
     r->pushTarget(*this);
     drawing_ = true;
+    // Whatever is drawn until end() changes the picture.
+    DrawRevision::bump();
 }
 
 void Canvas::end() {
@@ -62,6 +64,7 @@ void Canvas::drawNode(Node& node) {
     if (!r) return;
     const bool wrap = !drawing_;
     if (wrap) begin();
+    DrawRevision::bump();
     node.visit(*r, Affine::identity());
     if (wrap) end();
 }
@@ -81,6 +84,7 @@ void Canvas::drawStamps(Sprite& stamp, const std::vector<Vec2>& points) {
     }
     const bool wrap = !drawing_;
     if (wrap) begin();
+    DrawRevision::bump();
     r->drawTriangles(stamp.getTexture().get(), vertices.data(), int(vertices.size()),
                      indices.data(), int(indices.size()), stamp.getBlendFunc());
     if (wrap) end();
@@ -98,6 +102,7 @@ void Canvas::clear(Color4F colour) {
     if (!r) return;
     const bool wrap = !drawing_;
     if (wrap) begin();
+    DrawRevision::bump();
     r->clearTarget(colour);
     if (wrap) end();
 }
@@ -109,6 +114,7 @@ bool Canvas::readPixels(std::vector<uint8_t>& rgba) {
 
 bool Canvas::writePixels(const std::vector<uint8_t>& rgba) {
     Renderer* r = rendererFor("writePixels");
+    DrawRevision::bump();
     return r && r->writeTarget(*this, rgba);
 }
 

@@ -127,8 +127,9 @@ void Director::removeTouchObserver(TouchObserver* o) {
     std::erase(touchObservers_, o);
 }
 
-void Director::mainLoop(float dt) {
-    if (!animating_) return;
+bool Director::mainLoop(float dt) {
+    drewLastFrame_ = false;
+    if (!animating_) return false;
     ++frames_;
     totalTime_ += dt;
     deliverInput();
@@ -136,16 +137,33 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     if (isInTransition() && static_cast<Transition&>(*running_).step(dt)) finishTransition();
     swapScene();
-    if (drawsEveryFrame_)
-        drawFrame();
-    else
+    if (!drawsEveryFrame_) {
         framePending_ = true;
+        return false;
+    }
+    if (!renderer_ || !hasChangedSinceDrawn()) return false;
+    drawFrame();
+    drewLastFrame_ = true;
+    return true;
 }
 
-void Director::drawPendingFrame() {
-    if (!framePending_) return;
+bool Director::drawPendingFrame() {
+    if (!framePending_) return false;
+    framePending_ = false;
+    // Unchanged: the screen target still holds the frame drawn last.
+    if (!renderer_ || !hasChangedSinceDrawn()) return false;
+    drawFrame();
+    return true;
+}
+
+void Director::redrawFrame() {
     framePending_ = false;
     drawFrame();
+}
+
+bool Director::hasChangedSinceDrawn() const {
+    return !skipsUnchanged_ || renderer_.get() != drawnBy_ ||
+           DrawRevision::current() != drawnRevision_;
 }
 
 void Director::deliverInput() {
@@ -237,6 +255,7 @@ void Director::finishTransition() {
     std::shared_ptr<Scene> transition = running_;
     auto& t = static_cast<Transition&>(*transition);
     running_ = t.inScene();
+    DrawRevision::bump();
     std::shared_ptr<Scene> out = t.outScene();
     leaveStage(out);
     t.start(nullptr);
@@ -254,17 +273,23 @@ void Director::swapScene() {
         if (t.inScene() == old) return;
         t.start(old);
         running_ = next;
+        DrawRevision::bump();
         running_->onEnter();
         return;
     }
     if (next == old) return;
     running_ = next;
+    DrawRevision::bump();
     leaveStage(old);
     running_->onEnter();
 }
 
 void Director::drawFrame() {
     if (!renderer_) return;
+    // Taken before drawing: a change made while drawing shows in the next frame.
+    drawnRevision_ = DrawRevision::current();
+    drawnBy_ = renderer_.get();
+    ++drawnFrames_;
     renderer_->beginFrame();
     renderer_->clearTarget({0.f, 0.f, 0.f, 1.f});
     if (running_) running_->visit(*renderer_, Affine::identity());
@@ -281,6 +306,9 @@ Scheduler& Director::getScheduler() {
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = std::move(r);
+    // A new renderer (even at a freed one's address) holds no picture yet.
+    drawnBy_ = nullptr;
+    DrawRevision::bump();
 }
 
 void Director::reset() {
@@ -292,6 +320,7 @@ void Director::reset() {
     leaveStage(running_);
     running_.reset();
     pending_.reset();
+    DrawRevision::bump();
     input_.clear();
     activeTouch_ = -1;
     touchBlocked_ = false;

@@ -68,6 +68,13 @@ Rect Node::worldBoundingBox() const {
     return nodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
+bool Node::showsChanges() const {
+    if (!visible_ && parent_) return false;
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (!p->visible_) return false;
+    return true;
+}
+
 // --- tree ------------------------------------------------------------------
 
 void Node::addChild(std::shared_ptr<Node> child) {
@@ -99,6 +106,7 @@ void Node::insertChild(std::shared_ptr<Node> child, int z) {
     child->z_ = z;
     child->arrival_ = nextArrival();
     child->parent_ = this;
+    DrawRevision::bump();
     Node* raw = child.get();
     children_.push_back(std::move(child));
     if (running_) raw->onEnter();
@@ -117,6 +125,7 @@ void Node::removeChild(Node* child) {
     it = std::find(children_.begin(), children_.end(), keep);
     if (it != children_.end()) children_.erase(it);
     keep->parent_ = nullptr;
+    DrawRevision::bump();
 }
 
 void Node::removeFromParent() {
@@ -131,13 +140,15 @@ void Node::reorderChild(Node* child, int z) {
     if (!child || child->parent_ != this) return;
     child->z_ = z;
     child->arrival_ = nextArrival();
+    // Even at the same z the child moves behind its later equals.
+    DrawRevision::bump();
 }
 
 void Node::setLocalZOrder(int z) {
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
-        z_ = z;
+        assignShown(z_, z);
     }
 }
 

@@ -181,6 +181,8 @@ bool ParticleSystem::applyDescription(const PlistValue& d, const std::string& fo
         texture_ = std::move(tex);
     }
     resetSystem();
+    // Blend and texture were set above without their setters.
+    DrawRevision::bump();
     return texture_ != softDotTexture();
 }
 

@@ -72,6 +72,7 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
+    if (!particles_.empty()) DrawRevision::bump();
     particles_.clear();
 }
 
@@ -86,7 +87,10 @@ void ParticleSystem::setTotalParticles(int n) {
         n = 0;
     }
     totalParticles_ = n;
-    if (int(particles_.size()) > n) particles_.resize(size_t(n));
+    if (int(particles_.size()) > n) {
+        particles_.resize(size_t(n));
+        DrawRevision::bump();
+    }
 }
 
 void ParticleSystem::setEmissionRate(float perSecond) {
@@ -98,7 +102,7 @@ void ParticleSystem::setEmissionRate(float perSecond) {
 }
 
 void ParticleSystem::setBlendAdditive(bool additive) {
-    blend_ = additive ? BlendFunc{GL_ONE_, GL_ONE_} : BlendFunc::NORMAL;
+    setBlendFunc(additive ? BlendFunc{GL_ONE_, GL_ONE_} : BlendFunc::NORMAL);
 }
 
 bool ParticleSystem::isBlendAdditive() const {
@@ -106,14 +110,17 @@ bool ParticleSystem::isBlendAdditive() const {
 }
 
 void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) {
-    texture_ = texture ? std::move(texture) : softDotTexture();
+    if (!texture) texture = softDotTexture();
+    if (texture == texture_) return;
+    texture_ = std::move(texture);
+    if (showsChanges()) DrawRevision::bump();
 }
 
 void ParticleSystem::setTexture(const std::string& picture) {
     // The cache has named the file already, the first time it failed.
     auto tex = TextureCache::getInstance().addImage(picture);
     if (!tex) return;
-    texture_ = std::move(tex);
+    setTexture(std::move(tex));
 }
 
 void ParticleSystem::onEnter() {
@@ -147,6 +154,8 @@ Vec2 ParticleSystem::particleWorldPosition(size_t i) const {
 
 void ParticleSystem::update(float dt) {
     if (!(dt > 0.f)) return;
+    // Living particles move, and the last one dying changes the picture too.
+    if (!particles_.empty() && showsChanges()) DrawRevision::bump();
     stepParticles(dt);
     if (active_) {
         double emitTime = dt;
@@ -226,6 +235,7 @@ void ParticleSystem::addParticle() {
         p.pos = p.centre + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
     }
     particles_.push_back(p);
+    if (showsChanges()) DrawRevision::bump();
 }
 
 void ParticleSystem::stepParticles(float dt) {

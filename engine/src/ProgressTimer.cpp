@@ -40,18 +40,19 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(const std::string& picture)
 
 void ProgressTimer::setPercentage(float percent) {
     // NaN would pass std::clamp unchanged and poison every later step.
-    percentage_ = std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 100.f);
+    assignShown(percentage_, std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 100.f));
 }
 
 void ProgressTimer::setMidpoint(Vec2 m) {
-    midpoint_ = {clamp01(m.x), clamp01(m.y)};
+    assignShown(midpoint_, Vec2{clamp01(m.x), clamp01(m.y)});
 }
 
 void ProgressTimer::setBarChangeRate(Vec2 r) {
-    changeRate_ = {clamp01(r.x), clamp01(r.y)};
+    assignShown(changeRate_, Vec2{clamp01(r.x), clamp01(r.y)});
 }
 
 void ProgressTimer::setSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite != sprite_ && showsChanges()) DrawRevision::bump();
     sprite_ = std::move(sprite);
     setContentSize(sprite_ ? sprite_->getContentSize() : Size{});
 }

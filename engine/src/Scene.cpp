@@ -36,10 +36,13 @@ std::shared_ptr<Transition> Transition::slideInTop(float duration, std::shared_p
 void Transition::start(std::shared_ptr<Scene> out) {
     out_ = std::move(out);
     elapsed_ = 0.f;
+    DrawRevision::bump();
 }
 
 bool Transition::step(float dt) {
     elapsed_ += dt;
+    // Each step draws the two scenes at a new point of the change.
+    DrawRevision::bump();
     return elapsed_ + 1e-5f >= duration_;
 }
 

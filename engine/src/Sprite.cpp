@@ -38,13 +38,24 @@ std::shared_ptr<Sprite> Sprite::createEmpty() {
     return std::make_shared<Sprite>();
 }
 
+void Sprite::countChangeSince(const Shown& before) {
+    const Shown now = shown();
+    if ((before.texture != now.texture || before.rotated != now.rotated ||
+         !DrawRevision::same(before.rect, now.rect) ||
+         !DrawRevision::same(before.offset, now.offset)) &&
+        showsChanges())
+        DrawRevision::bump();
+}
+
 void Sprite::showTexture(std::shared_ptr<Texture> texture) {
+    const Shown before = shown();
     texture_ = std::move(texture);
     frame_.reset();
     rectRotated_ = false;
     frameOffset_ = {};
     texRect_ = texture_ ? Rect{{0, 0}, texture_->size()} : Rect{};
     setContentSize(texRect_.size);
+    countChangeSince(before);
 }
 
 void Sprite::setTexture(const std::string& picture) {
@@ -69,6 +80,7 @@ void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
         picture_.clear();
         return;
     }
+    const Shown before = shown();
     texture_ = frame->texture;
     texRect_ = frame->rect;
     rectRotated_ = frame->rotated;
@@ -76,14 +88,17 @@ void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     picture_ = frame->name;
     setContentSize(frame->originalSize);
     frame_ = std::move(frame);
+    countChangeSince(before);
 }
 
 void Sprite::setTextureRect(const Rect& r) {
+    const Shown before = shown();
     frame_.reset();
     texRect_ = r;
     rectRotated_ = false;
     frameOffset_ = {};
     setContentSize(r.size);
+    countChangeSince(before);
 }
 
 std::shared_ptr<SpriteFrame> Sprite::getSpriteFrame() const {

@@ -85,7 +85,10 @@ protected:
         ASSERT_NE(platform_, nullptr) << "no headless renderer";
         Director::getInstance().reset();
     }
-    void TearDown() override { Director::getInstance().reset(); }
+    void TearDown() override {
+        Director::getInstance().reset();
+        Director::getInstance().setSkipsUnchangedFrames(true);
+    }
 
     static Renderer& renderer() { return *Director::getInstance().getRenderer(); }
     // Draws one frame of the running scene and reads it back (640 x 960).

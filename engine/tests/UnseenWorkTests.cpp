@@ -207,6 +207,8 @@ TEST_F(UnseenWorkTest, OpaquePicturesReplaceWhatTheyCoverAndEverythingElseStillB
 }
 
 TEST_F(UnseenWorkTest, ACanvasBoxGrowsWithDrawsAndTightensAfterErasing) {
+    // "Left alone for a frame" counts drawn frames: draw the still ones too.
+    Director::getInstance().setSkipsUnchangedFrames(false);
     auto canvas = Canvas::create(kW, kH);
     auto box = [&canvas] { return canvas->texture()->filledBox(); };
     renderer().beginFrame();
@@ -242,6 +244,7 @@ TEST_F(UnseenWorkTest, ACanvasBoxGrowsWithDrawsAndTightensAfterErasing) {
 TEST_F(UnseenWorkTest, AnErasedCanvasDrawsTheSameBytesOnceItsBoxIsTight) {
     // A dish in the middle of a screen canvas: a full cover with the dish
     // erased out, then everything but the dish erased, as the pizza does.
+    Director::getInstance().setSkipsUnchangedFrames(false);
     auto canvas = Canvas::create(kW, kH);
     std::vector<uint8_t> cover = rimmedPixels(kW, kH, 0);
     canvas->writePixels(cover);

@@ -304,6 +304,8 @@ bool RandomPlayer::readFrame(std::string& error) {
         error = "no renderer to draw with";
         return false;
     }
+    frameChecker_.check("random play seed " + std::to_string(plan_.seed) + " event " +
+                        std::to_string(index_) + " in " + runningScene());
     eng::Director::getInstance().drawPendingFrame();
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameChecker.h"
 #include "engine/Geometry.h"
 
 namespace play {
@@ -98,6 +99,8 @@ private:
     PlayCounts counts_;
     int index_ = 0;
     std::vector<std::string> recent_;
+    // Frames read back are also held to match a fresh draw when kept.
+    FrameChecker frameChecker_;
 };
 
 // Leads the running scene back to the title screen the way a player can: the

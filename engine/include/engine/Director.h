@@ -6,7 +6,8 @@
 //   1. queued input (touches, back key) goes to the running scene's layers;
 //   2. actions step by dt, then per-frame updates, then interval callbacks;
 //   3. a requested scene replacement is carried out;
-//   4. the frame is drawn.
+//   4. the frame is drawn, unless nothing that shows has changed since the
+//      frame drawn last (DrawRevision): a still screen costs no drawing.
 
 #include <deque>
 #include <functional>
@@ -33,9 +34,9 @@ public:
 
     // 640 x 960 by default.
     Size getWinSize() const { return designSize_; }
-    void setDesignResolution(Size s) { designSize_ = s; }
+    void setDesignResolution(Size s) { DrawRevision::assign(designSize_, s); }
     // The window or surface, in pixels (exact fit: separate x and y factors).
-    void setFrameSize(Size pixels) { frameSize_ = pixels; }
+    void setFrameSize(Size pixels) { DrawRevision::assign(frameSize_, pixels); }
     Size getFrameSize() const { return frameSize_; }
     // Window pixels (y down) to design space (y up).
     Vec2 convertToGL(Vec2 viewPoint) const;
@@ -54,7 +55,11 @@ public:
     // While stopped (the app is in the background) mainLoop does nothing at
     // all: no input, no steps, no drawing, no game time. Queued input waits.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    // The first frame after a start is drawn (the host may have lost its picture).
+    void startAnimation() {
+        if (!animating_) DrawRevision::bump();
+        animating_ = true;
+    }
     bool isAnimating() const { return animating_; }
     // Asks the program to end after this frame.
     void end() { ended_ = true; }
@@ -72,13 +77,28 @@ public:
     void addTouchObserver(TouchObserver* o);
     void removeTouchObserver(TouchObserver* o);
 
-    // One frame of dt seconds. With no renderer nothing is drawn.
-    void mainLoop(float dt);
+    // One frame of dt seconds. True when it drew a frame: a window host
+    // presents then, and only then (the last picture stays on the screen
+    // target otherwise). With no renderer nothing is drawn.
+    bool mainLoop(float dt);
+    // Whether the last mainLoop drew its frame.
+    bool didDrawLastFrame() const { return drewLastFrame_; }
     // Headless runs draw a frame only when someone looks at it: with this off,
-    // mainLoop leaves step 4 to drawPendingFrame(). On by default.
+    // mainLoop leaves step 4 to drawPendingFrame() and returns false. On by default.
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
-    // Draws the current state if mainLoop has stepped past the last drawn frame.
-    void drawPendingFrame();
+    // Draws the current state if mainLoop has stepped past the last drawn frame
+    // and something shown has changed since (or the renderer is new). True when
+    // it drew; false leaves the frame drawn last on the screen target, which is
+    // the current picture when it was only that nothing changed.
+    bool drawPendingFrame();
+    // Off: every frame is drawn, changed or not (tests compare the two; the
+    // frame-time benchmarks draw the same moment again). On by default.
+    void setSkipsUnchangedFrames(bool on) { skipsUnchanged_ = on; }
+    bool skipsUnchangedFrames() const { return skipsUnchanged_; }
+    // Draws the current state now, changed or not.
+    void redrawFrame();
+    // Frames drawn so far (mainLoop, drawPendingFrame and redrawFrame).
+    unsigned getDrawnFrameCount() const { return drawnFrames_; }
     // Game time: the sum of dt over all frames.
     double getTotalTime() const { return totalTime_; }
     unsigned getFrameCount() const { return frames_; }
@@ -107,6 +127,7 @@ private:
     void swapScene();
     void finishTransition();
     void drawFrame();
+    bool hasChangedSinceDrawn() const;
 
     Size designSize_{640.f, 960.f};
     Size frameSize_{640.f, 960.f};
@@ -116,6 +137,12 @@ private:
     bool ended_ = false;
     bool drawsEveryFrame_ = true;
     bool framePending_ = false;
+    bool skipsUnchanged_ = true;
+    bool drewLastFrame_ = false;
+    // The revision and renderer the screen target was drawn with last (0: none).
+    uint64_t drawnRevision_ = 0;
+    const Renderer* drawnBy_ = nullptr;
+    unsigned drawnFrames_ = 0;
     double totalTime_ = 0.0;
     unsigned frames_ = 0;
 

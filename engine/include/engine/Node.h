@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawRevision.h"
 #include "engine/Geometry.h"
 
 namespace eng {
@@ -31,30 +32,36 @@ public:
 
     // --- transform --------------------------------------------------------
     // Position is the anchor point's place in the parent's space.
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    // Setters of what shows count a change (DrawRevision) only when the value
+    // differs and the node can be seen (showsChanges), so an action setting the
+    // same value each frame, or pulsing a hidden button, draws nothing.
+    void setPosition(Vec2 p) { assignShown(position_, p); }
+    void setPosition(float x, float y) { assignShown(position_, Vec2{x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { assignShown(position_.x, x); }
+    void setPositionY(float y) { assignShown(position_.y, y); }
 
     // Anchor in units of the content size: (0,0) bottom-left, (1,1) top-right.
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { assignShown(anchor_, a); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { assignShown(contentSize_, s); }
     Size getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) {
+        assignShown(scaleX_, s);
+        assignShown(scaleY_, s);
+    }
+    void setScaleX(float s) { assignShown(scaleX_, s); }
+    void setScaleY(float s) { assignShown(scaleY_, s); }
     // Scale of x; callers that set x and y separately use getScaleX/Y.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise on screen.
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { assignShown(rotation_, degrees); }
     float getRotation() const { return rotation_; }
 
     // translate(position) * rotate * scale * translate(-anchor * size)
@@ -71,12 +78,12 @@ public:
 
     // --- look ---------------------------------------------------------------
     // Visibility cascades to children; opacity and colour do not.
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { DrawRevision::assign(visible_, v); }
     bool isVisible() const { return visible_; }
     // 0..255
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o) { assignShown(opacity_, o); }
     uint8_t getOpacity() const { return opacity_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) { assignShown(color_, c); }
     Color3B getColor() const { return color_; }
 
     // --- identity -------------------------------------------------------------
@@ -152,7 +159,21 @@ public:
         (void)world;
     }
 
+    // False when a change to this node cannot show: it or an ancestor is
+    // hidden. A hidden node without a parent still shows its changes, as a
+    // progress bar draws its sprite whatever the sprite's visibility; the
+    // visibility switch itself and every tree change always count.
+    bool showsChanges() const;
+
 protected:
+    // Assigns and counts a change for the next frame when the value is not
+    // the same and can show.
+    template <class T>
+    void assignShown(T& field, const T& value) {
+        if (DrawRevision::same(field, value)) return;
+        field = value;
+        if (showsChanges()) DrawRevision::bump();
+    }
     // Called on the node and its subtree; `running` sets the flag.
     void setRunningRecursive(bool running);
 

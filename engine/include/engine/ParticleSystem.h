@@ -180,7 +180,7 @@ public:
     // (one, one minus source alpha).
     void setBlendAdditive(bool additive);
     bool isBlendAdditive() const;
-    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    void setBlendFunc(BlendFunc b) { assignShown(blend_, b); }
     BlendFunc getBlendFunc() const { return blend_; }
 
     // nullptr falls back to the soft dot texture.

@@ -31,6 +31,9 @@ public:
     void setBarChangeRate(Vec2 r);
     Vec2 getBarChangeRate() const { return changeRate_; }
 
+    // The bar's own sprite, drawn through the bar whatever its visibility; it
+    // is not a child, and must not be put in a tree as well (changes to a
+    // hidden node in a tree do not count as changes to the picture).
     void setSprite(std::shared_ptr<Sprite> sprite);
     const std::shared_ptr<Sprite>& getSprite() const { return sprite_; }
     // The sprite's picture ("" without one), for dumps and lookups by picture.

@@ -62,12 +62,12 @@ public:
     // The picture path or frame name the sprite shows ("" when untextured).
     const std::string& getPicture() const { return picture_; }
 
-    void setFlipX(bool f) { flipX_ = f; }
-    void setFlipY(bool f) { flipY_ = f; }
+    void setFlipX(bool f) { assignShown(flipX_, f); }
+    void setFlipY(bool f) { assignShown(flipY_, f); }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 
-    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    void setBlendFunc(BlendFunc b) { assignShown(blend_, b); }
     BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
@@ -79,6 +79,15 @@ public:
 
 private:
     void showTexture(std::shared_ptr<Texture> texture);
+    // What draw() reads of the picture; a change to it counts for the next frame.
+    struct Shown {
+        Texture* texture;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+    };
+    Shown shown() const { return {texture_.get(), texRect_, rectRotated_, frameOffset_}; }
+    void countChangeSince(const Shown& before);
 
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<SpriteFrame> frame_;
