@@ -36,6 +36,11 @@ constexpr SceneElement kYesButton{
 constexpr SceneElement kNoButton{
     .picture = "common/quitedialogue/no_button.png", .position = {349.f, 25.352173f}, .z = 1};
 constexpr const char* kHandPicture = "common/hand.png";
+// While the quit dialogue is open its dimmer and panel are drawn above all
+// else of the scene (instruction cards at 4 to 7, a tool carried at 11, the
+// banner at 11), so a finger can only press a button the child sees.
+constexpr int kOpenDimmerZ = 100;
+constexpr int kOpenPanelZ = 101;
 
 constexpr float kPressedScale = 0.9f;
 constexpr float kDialogueOpenSeconds = 0.2f;
@@ -284,6 +289,7 @@ void ActivitySceneFrame::scalePanel(float seconds, float scale) {
 }
 
 void ActivitySceneFrame::openDialogue() {
+    raiseDialogue();
     dimmer_->setVisible(true);
     scalePanel(kDialogueOpenSeconds, 1.f);
     audio().playEffect(kDialogueSound);
@@ -291,7 +297,33 @@ void ActivitySceneFrame::openDialogue() {
 
 void ActivitySceneFrame::closeDialogue() {
     dimmer_->setVisible(false);
+    shutQuitPanel();
+}
+
+void ActivitySceneFrame::shutQuitPanel() {
+    if (!built_) return;
     scalePanel(kDialogueCloseSeconds, 0.f);
+    lowerDialogue();
+}
+
+void ActivitySceneFrame::raiseDialogue() {
+    if (raised_) return;
+    raised_ = true;
+    dimmerRestZ_ = dimmer_->getLocalZOrder();
+    panelRestZ_ = quitPanel_->getLocalZOrder();
+    // The dimmer may be a scene's own (shared with its instructions) and so
+    // lie elsewhere in the tree; it rises only where the panel is.
+    if (dimmer_->getParent() == layer_) layer_->reorderChild(dimmer_.get(), kOpenDimmerZ);
+    layer_->reorderChild(quitPanel_.get(), kOpenPanelZ);
+}
+
+void ActivitySceneFrame::lowerDialogue() {
+    // Back where the scene put them: a dimmer the instructions still need
+    // must not stand above their card once the quit panel has gone.
+    if (!raised_) return;
+    raised_ = false;
+    if (dimmer_->getParent() == layer_) layer_->reorderChild(dimmer_.get(), dimmerRestZ_);
+    layer_->reorderChild(quitPanel_.get(), panelRestZ_);
 }
 
 bool ActivitySceneFrame::isDialogueOpen() const {

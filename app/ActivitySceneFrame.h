@@ -124,6 +124,11 @@ public:
     bool isBackHit(eng::Vec2 p) const;
     bool isNextHit(eng::Vec2 p) const;
     void closeDialogue();
+    // The panel alone shuts (scale 0 in 0.1 s, replacing an opening under
+    // way), the dimmer left as it is; for scenes whose instructions may still
+    // need it. While open, the dimmer and the panel are drawn above all else
+    // of the scene; shut, they go back to their own z.
+    void shutQuitPanel();
 
     // --- completion -------------------------------------------------------------
     // Star burst, one of the three completion sounds, next button revealed.
@@ -192,6 +197,8 @@ private:
     void addHand();
     void startNextPulse();
     void openDialogue();
+    void raiseDialogue();
+    void lowerDialogue();
     void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
     // The button's box contains p, the button is visible, and (for the panel's
@@ -205,6 +212,9 @@ private:
     bool leaveFlag_ = false;
     bool leaving_ = false;
     bool pulseRunning_ = false;
+    bool raised_ = false;
+    int dimmerRestZ_ = 0;
+    int panelRestZ_ = 0;
 
     std::shared_ptr<eng::Sprite> banner_;
     std::shared_ptr<eng::Sprite> background_;

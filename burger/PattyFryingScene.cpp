@@ -239,10 +239,6 @@ void PattyFryingScene::addCookingBar() {
 
 void PattyFryingScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    // Leaving from the stove silences the sizzle before the button's click.
-    const auto& yes = frame_.yesButton();
-    if (yes && yes->boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p)))
-        audio().stopAllEffects();
     frame_.touchBegan(p);
     pickPanTool(p);
     pickOilBottle(p);

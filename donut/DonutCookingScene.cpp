@@ -176,9 +176,6 @@ void DonutCookingScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     // Any touch in the cooked zone quiets the sizzling and the clock.
     takeOutWindow_ = gauge_.touchInWindow();
-    // Leaving for the menu silences the sizzle and the clock, which would
-    // otherwise loop on over the title screen and the next donut.
-    if (frame_.isYesHit(p)) audio().stopAllEffects();
     frame_.touchBegan(p);
     pickRawDonut(p);
     takeOut(p);

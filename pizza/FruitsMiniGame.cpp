@@ -65,7 +65,6 @@ constexpr int kStarBurstZ = 3;
 
 constexpr float kSpawnSeconds = 0.75f;
 constexpr float kSpawnAboveTop = 50.f;
-constexpr float kPanelCloseSeconds = 0.1f;
 constexpr float kBarFillSeconds = 0.2f;
 constexpr float kCompletePercent = 99.f;
 constexpr float kFinishedItemSpeed = 5.f;
@@ -418,9 +417,7 @@ void FruitsMiniGame::NoButtonReleased() {
     if (progressFill_->getPercentage() >= kCompletePercent) return;
     isRunning_ = true;
     setItemsPaused(false);
-    // Replaces an opening still under way, which would stand the panel up again.
-    frame_.quitPanel()->stopAllActions();
-    frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
+    frame_.shutQuitPanel();
 }
 
 void FruitsMiniGame::setItemsPaused(bool paused) {
