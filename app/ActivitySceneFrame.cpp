@@ -67,6 +67,20 @@ eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
 }
 
+// Tells the frame when its layer leaves the stage: a child's exit hook runs
+// with its parent's. It draws nothing and takes no touches.
+class StageExitHook : public eng::Node {
+public:
+    explicit StageExitHook(std::function<void()> onExit) : onExit_(std::move(onExit)) {}
+    void onExit() override {
+        eng::Node::onExit();
+        if (onExit_) onExit_();
+    }
+
+private:
+    std::function<void()> onExit_;
+};
+
 }  // namespace
 
 // --- building ---------------------------------------------------------------
@@ -119,6 +133,7 @@ void ActivitySceneFrame::build(Config config) {
     if (config_.hasStarBurst) addStarBurst();
     addButtons();
     addQuitDialogue();
+    if (config_.dishModel.destroy) addExitHook();
     audio().preloadEffect(kButtonSound);
     layer_->setKeypadEnabled(true);
     layer_->setTouchEnabled(true);
@@ -336,6 +351,24 @@ bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
 
 // --- leaving ----------------------------------------------------------------
 
+void ActivitySceneFrame::addExitHook() {
+    // The frame lives as long as the layer that owns it, and the hook no
+    // longer than that layer: the pointer stays good.
+    layer_->addChild(std::make_shared<StageExitHook>([this] { sceneLeftStage(); }));
+}
+
+void ActivitySceneFrame::sceneLeftStage() {
+    if (!leaveFlag_) return;
+    const auto& model = config_.dishModel;
+    if (model.exists && !model.exists()) return;
+    if (model.destroyingLog) eng::log("%s", model.destroyingLog);
+    if (model.destroy) model.destroy();
+}
+
+void ActivitySceneFrame::detachDishModel() {
+    if (config_.dishModel.detach) config_.dishModel.detach();
+}
+
 void ActivitySceneFrame::goToNextScene() {
     // A second release in the same frame must not build a second next scene.
     if (!built_ || leaving_) return;
@@ -348,7 +381,7 @@ void ActivitySceneFrame::goToNextScene() {
     leaving_ = true;
     // The next step's work may need the model in its place in this scene.
     if (config_.beforeNext) config_.beforeNext();
-    if (config_.detachDishModel) config_.detachDishModel();
+    detachDishModel();
     config_.nextChange.replaceWith(config_.nextScene);
 }
 
@@ -356,7 +389,7 @@ void ActivitySceneFrame::leaveToMenu() {
     if (leaving_) return;
     leaving_ = true;
     leaveFlag_ = true;
-    if (config_.detachDishModel) config_.detachDishModel();
+    detachDishModel();
     config_.quitChange.replaceWith(&MenuScene::scene);
 }
 

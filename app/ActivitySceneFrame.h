@@ -79,9 +79,19 @@ struct ActivitySceneFrameConfig {
 
     HandPointer hand{};
 
-    // Scenes that show a dish model: takes the model's layer out of the scene
-    // before it is left (the model itself survives for the next scene).
-    std::function<void()> detachDishModel{};
+    // Scenes that show (or own) a dish model. Leaving by next or yes, the
+    // frame takes the model's layer out of the scene (the model survives for
+    // the next scene). Left through yes, once the scene has left the stage,
+    // the frame logs `destroyingLog` and calls `destroy`, so that the next
+    // dish starts from nothing. `exists` (optional) says whether there is a
+    // model to destroy at all; without it there always is.
+    struct DishModel {
+        std::function<void()> detach{};
+        std::function<bool()> exists{};
+        std::function<void()> destroy{};
+        const char* destroyingLog = nullptr;
+    };
+    DishModel dishModel{};
 };
 
 class ActivitySceneFrame {
@@ -201,6 +211,9 @@ private:
     void lowerDialogue();
     void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
+    void addExitHook();
+    void sceneLeftStage();
+    void detachDishModel();
     // The button's box contains p, the button is visible, and (for the panel's
     // buttons) p is taken into the panel's space first.
     static bool hits(const eng::Sprite& button, eng::Vec2 p);

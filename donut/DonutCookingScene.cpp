@@ -83,7 +83,7 @@ bool DonutCookingScene::init() {
 ActivitySceneFrameConfig DonutCookingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutToppingScene"); };
+    config.nextScene = findScene("DonutToppingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 3;
     // The cooking gauge stands where the progress bar would.

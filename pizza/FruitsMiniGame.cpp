@@ -131,6 +131,11 @@ ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     config.progressBar = Config::ProgressBar::None;
     config.starBurstPosition = kStarBurstPosition;
     config.starBurstZ = kStarBurstZ;
+    // The pizza is not on show here, but it is this game's pizza: quitting
+    // must not hand the abandoned sauce and cheese to the next one.
+    config.dishModel = {.exists = [] { return Pizza::exists(); },
+                        .destroy = [] { Pizza::destroyView(); },
+                        .destroyingLog = "*** destroying pizza instance ****"};
     return config;
 }
 
@@ -393,15 +398,6 @@ void FruitsMiniGame::onTouchEnded(const eng::Touch& touch) {
 void FruitsMiniGame::onKeyBack() {
     // Opens the dialogue without pausing: items keep falling behind it.
     frame_.keyBack();
-}
-
-void FruitsMiniGame::onExit() {
-    eng::Layer::onExit();
-    // The pizza is not on show here, but it is this game's pizza: quitting
-    // must not hand the abandoned sauce and cheese to the next one.
-    if (!frame_.leaveFlag() || !Pizza::exists()) return;
-    eng::log("*** destroying pizza instance ****");
-    Pizza::destroyView();
 }
 
 void FruitsMiniGame::PauseMiniGame() {

@@ -216,7 +216,7 @@ TEST_F(ActivitySceneFrameTest, NoDuringTheOpeningLeavesTheDialogueClosed) {
 TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) {
     int detached = 0;
     Config config;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     FrameTestLayer& layer = start(config);
     back();
     wait(0.25f);
@@ -229,6 +229,45 @@ TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) 
     EXPECT_TRUE(eng::Director::getInstance().isInTransition());
     wait(0.15f);
     EXPECT_FALSE(eng::Director::getInstance().isInTransition());
+}
+
+// The model goes only when the scene is quit, and only once it has left the
+// stage (the slide over), so the scene keeps showing it to the end.
+TEST_F(ActivitySceneFrameTest, QuittingDestroysTheDishModelOnceTheSceneHasLeftTheStage) {
+    struct Case {
+        const char* how;
+        bool quit;
+        bool modelExists;
+        int destroyed;
+    };
+    const Case cases[] = {
+        {"yes", true, true, 1},
+        {"yes with no model left", true, false, 0},
+        {"next", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        int detached = 0;
+        int destroyed = 0;
+        Config config;
+        config.nextButtonMode = Mode::VisibleFromStart;
+        config.dishModel = {.detach = [&] { ++detached; },
+                            .exists = [&] { return c.modelExists; },
+                            .destroy = [&] { ++destroyed; },
+                            .destroyingLog = "*** destroying test instance ****"};
+        FrameTestLayer& layer = start(config);
+        if (c.quit) {
+            back();
+            wait(0.25f);
+            tap(yesAt(layer));
+        } else {
+            tap(kNextAt);
+        }
+        EXPECT_EQ(detached, 1);
+        EXPECT_EQ(destroyed, 0) << "still on the stage";
+        wait(1.2f);
+        EXPECT_EQ(destroyed, c.destroyed);
+    }
 }
 
 TEST_F(ActivitySceneFrameTest, OpenDialogueIsNotModal) {
@@ -320,7 +359,7 @@ TEST_F(ActivitySceneFrameTest, NextDetachesTheDishModelKeepsItAndBuildsOneScene)
     int adsAsked = 0;
     Config config;
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     config.beforeNext = [&] { ++adsAsked; };
     FrameTestLayer& layer = start(config);
     // Two quick taps land in one frame: the scene is still being left.
@@ -342,7 +381,7 @@ TEST_F(ActivitySceneFrameTest, NextToASceneNotInTheTableLeavesTheSceneAsItWas) {
     Config config;
     config.nextScene = findScene("NoSuchTestScene");
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     config.beforeNext = [&] { ++adsAsked; };
     FrameTestLayer& layer = start(config, Next::AsConfigured);
     tap(kNextAt);
@@ -363,7 +402,7 @@ TEST_F(ActivitySceneFrameTest, TheNextStepsWorkRunsWhileTheModelIsStillInTheScen
     std::vector<std::string> order;
     Config config;
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { order.push_back("detach"); };
+    config.dishModel.detach = [&] { order.push_back("detach"); };
     config.beforeNext = [&] { order.push_back("work"); };
     config.nextScene = [&] {
         order.push_back("next scene");
