@@ -279,8 +279,6 @@ void DonutCookingScene::DestroyBurntDonut() {
 }
 
 void DonutCookingScene::RestartScene() {
-    // Yes in the quit dialogue may already be on its way to the menu.
-    if (frame_.isLeaving()) return;
     SceneChange::immediate().replaceWith(&DonutCookingScene::scene);
 }
 
