@@ -55,9 +55,9 @@ struct ActivitySceneFrameConfig {
         bool visible = true;
     };
 
-    // Where the next button leads, and how. A scene of another folder comes
-    // from findScene (app/SceneRegistry.h): a name missing from the table gives
-    // no factory, and the next button then leaves nothing.
+    // Where the next button leads, and how. Every scene names it through
+    // findScene (app/SceneRegistry.h): a name missing from the table gives no
+    // factory, and the next button then leaves nothing.
     SceneFactory nextScene{};
     SceneChange nextChange = SceneChange::immediate();
     // Runs just before the next scene replaces this one, while the dish model
@@ -161,6 +161,9 @@ public:
     // Leaves for the menu as yes in the quit dialogue does (scenes that run the
     // dialogue's checks themselves): takes the dish model out, sets the leave
     // flag. Runs once; later calls are ignored.
+    // Both ways out go through SceneChange, which stops the scene's looping
+    // effects at once and stills the whole scene for the rest of its slide or
+    // fade: nothing of it plays a sound or restarts a step once it is left.
     void leaveToMenu();
 
     // --- progress bar -----------------------------------------------------------
