@@ -11,6 +11,8 @@
 #include "ShellTestSupport.h"
 #include "app/ActivitySceneFrame.h"
 #include "app/SceneRegistry.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
@@ -19,6 +21,7 @@
 using eng::Vec2;
 using Config = ActivitySceneFrameConfig;
 using Mode = Config::NextButtonMode;
+namespace act = eng::act;
 
 namespace {
 
@@ -267,6 +270,40 @@ TEST_F(ActivitySceneFrameTest, QuittingDestroysTheDishModelOnceTheSceneHasLeftTh
         EXPECT_EQ(destroyed, 0) << "still on the stage";
         wait(1.2f);
         EXPECT_EQ(destroyed, c.destroyed);
+    }
+}
+
+// Leaving by yes or next ends the loops the scene started, at once and one
+// by one, and stills the scene: a step it had timed does not come. Closing
+// the dialogue with no leaves both going.
+TEST_F(ActivitySceneFrameTest, LeavingEndsTheScenesLoopsAndStillsItsTimedSteps) {
+    enum class Way { Yes, Next, No };
+    struct Case {
+        const char* how;
+        Way way;
+    };
+    const Case cases[] = {{"yes", Way::Yes}, {"next", Way::Next}, {"no", Way::No}};
+    auto& audio = eng::AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FrameTestLayer& layer = start({.nextButtonMode = Mode::VisibleFromStart});
+        audio.playEffect("sounds/sizzle.mp3", true);
+        layer.object->runAction(act::seq(act::delay(0.5f), act::callFunc([&audio] {
+                                             audio.playEffect("sounds/timed step.mp3");
+                                         })));
+        if (c.way == Way::Next) {
+            tap(kNextAt);
+        } else {
+            back();
+            wait(0.25f);
+            tap(c.way == Way::Yes ? yesAt(layer) : noAt(layer));
+        }
+        const bool leaves = c.way != Way::No;
+        EXPECT_EQ(recorder_.count("sound-stop", "sounds/sizzle.mp3"), leaves ? 1 : 0);
+        EXPECT_EQ(audio.liveLoops().empty(), leaves);
+        wait(1.2f);
+        EXPECT_EQ(recorder_.count("sound", "sounds/timed step.mp3"), leaves ? 0 : 1);
+        audio.stopLoopingEffects();
     }
 }
 
