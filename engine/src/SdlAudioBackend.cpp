@@ -101,11 +101,15 @@ bool SdlAudioBackend::loadEffect(const std::string& fullPath) {
     return chunkFor(fullPath) != nullptr;
 }
 
-bool SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
+int SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
     Mix_Chunk* chunk = chunkFor(fullPath);
-    if (chunk == nullptr) return false;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    return channel >= 0;  // every channel busy: this effect is dropped
+    if (chunk == nullptr) return -1;
+    // -1 when every channel is busy: this effect is dropped.
+    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioBackend::stopEffect(int channel) {
+    if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 void SdlAudioBackend::stopAllEffects() {

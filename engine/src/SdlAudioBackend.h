@@ -31,7 +31,8 @@ public:
     void setMusicVolume(float volume) override;
 
     bool loadEffect(const std::string& fullPath) override;
-    bool playEffect(const std::string& fullPath, bool loop) override;
+    int playEffect(const std::string& fullPath, bool loop) override;
+    void stopEffect(int channel) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;

@@ -131,6 +131,34 @@ TEST_P(AudioTest, PlayingEffectsGivesDistinctIds) {
     EXPECT_NE(first, second);
 }
 
+TEST_P(AudioTest, LoopsAreKnownUntilStoppedAndEachStopIsTold) {
+    audio().playEffect("sounds/tone.wav", true);
+    audio().playEffect("sounds/tone.wav");
+    audio().playEffect("sounds/tone.wav", true);
+    // Nothing plays, but the game started it: its stop is told as its start was.
+    audio().playEffect("sounds/none.mp3", true);
+    EXPECT_EQ(audio().liveLoops(),
+              (std::vector<std::string>{"sounds/tone.wav", "sounds/tone.wav", "sounds/none.mp3"}));
+
+    trace_.events.clear();
+    audio().stopLoopingEffects();
+    EXPECT_TRUE(audio().liveLoops().empty());
+    EXPECT_EQ(trace_.events,
+              (std::vector<std::string>{"sound-stop sounds/tone.wav", "sound-stop sounds/tone.wav",
+                                        "sound-stop sounds/none.mp3"}));
+    // Already stopped: nothing more to tell.
+    audio().stopLoopingEffects();
+    EXPECT_EQ(trace_.events.size(), 3u);
+
+    // Stopping all ends the loops as well; they are not stopped twice.
+    audio().playEffect("sounds/tone.wav", true);
+    audio().stopAllEffects();
+    EXPECT_TRUE(audio().liveLoops().empty());
+    trace_.events.clear();
+    audio().stopLoopingEffects();
+    EXPECT_TRUE(trace_.events.empty());
+}
+
 TEST_P(AudioTest, MissingFileIsLoggedOnceAndStillTraced) {
     EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
     EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
