@@ -36,6 +36,11 @@ constexpr SceneElement kYesButton{
 constexpr SceneElement kNoButton{
     .picture = "common/quitedialogue/no_button.png", .position = {349.f, 25.352173f}, .z = 1};
 constexpr const char* kHandPicture = "common/hand.png";
+// While the quit dialogue is open its dimmer and panel are drawn above all
+// else of the scene (instruction cards at 4 to 7, a tool carried at 11, the
+// banner at 11), so a finger can only press a button the child sees.
+constexpr int kOpenDimmerZ = 100;
+constexpr int kOpenPanelZ = 101;
 
 constexpr float kPressedScale = 0.9f;
 constexpr float kDialogueOpenSeconds = 0.2f;
@@ -61,6 +66,20 @@ constexpr const char* kCompletionSounds[3] = {
 eng::AudioEngine& audio() {
     return eng::AudioEngine::getInstance();
 }
+
+// Tells the frame when its layer leaves the stage: a child's exit hook runs
+// with its parent's. It draws nothing and takes no touches.
+class StageExitHook : public eng::Node {
+public:
+    explicit StageExitHook(std::function<void()> onExit) : onExit_(std::move(onExit)) {}
+    void onExit() override {
+        eng::Node::onExit();
+        if (onExit_) onExit_();
+    }
+
+private:
+    std::function<void()> onExit_;
+};
 
 }  // namespace
 
@@ -114,6 +133,7 @@ void ActivitySceneFrame::build(Config config) {
     if (config_.hasStarBurst) addStarBurst();
     addButtons();
     addQuitDialogue();
+    if (config_.dishModel.destroy) addExitHook();
     audio().preloadEffect(kButtonSound);
     layer_->setKeypadEnabled(true);
     layer_->setTouchEnabled(true);
@@ -284,6 +304,7 @@ void ActivitySceneFrame::scalePanel(float seconds, float scale) {
 }
 
 void ActivitySceneFrame::openDialogue() {
+    raiseDialogue();
     dimmer_->setVisible(true);
     scalePanel(kDialogueOpenSeconds, 1.f);
     audio().playEffect(kDialogueSound);
@@ -291,7 +312,33 @@ void ActivitySceneFrame::openDialogue() {
 
 void ActivitySceneFrame::closeDialogue() {
     dimmer_->setVisible(false);
+    shutQuitPanel();
+}
+
+void ActivitySceneFrame::shutQuitPanel() {
+    if (!built_) return;
     scalePanel(kDialogueCloseSeconds, 0.f);
+    lowerDialogue();
+}
+
+void ActivitySceneFrame::raiseDialogue() {
+    if (raised_) return;
+    raised_ = true;
+    dimmerRestZ_ = dimmer_->getLocalZOrder();
+    panelRestZ_ = quitPanel_->getLocalZOrder();
+    // The dimmer may be a scene's own (shared with its instructions) and so
+    // lie elsewhere in the tree; it rises only where the panel is.
+    if (dimmer_->getParent() == layer_) layer_->reorderChild(dimmer_.get(), kOpenDimmerZ);
+    layer_->reorderChild(quitPanel_.get(), kOpenPanelZ);
+}
+
+void ActivitySceneFrame::lowerDialogue() {
+    // Back where the scene put them: a dimmer the instructions still need
+    // must not stand above their card once the quit panel has gone.
+    if (!raised_) return;
+    raised_ = false;
+    if (dimmer_->getParent() == layer_) layer_->reorderChild(dimmer_.get(), dimmerRestZ_);
+    layer_->reorderChild(quitPanel_.get(), panelRestZ_);
 }
 
 bool ActivitySceneFrame::isDialogueOpen() const {
@@ -303,6 +350,24 @@ bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
 }
 
 // --- leaving ----------------------------------------------------------------
+
+void ActivitySceneFrame::addExitHook() {
+    // The frame lives as long as the layer that owns it, and the hook no
+    // longer than that layer: the pointer stays good.
+    layer_->addChild(std::make_shared<StageExitHook>([this] { sceneLeftStage(); }));
+}
+
+void ActivitySceneFrame::sceneLeftStage() {
+    if (!leaveFlag_) return;
+    const auto& model = config_.dishModel;
+    if (model.exists && !model.exists()) return;
+    if (model.destroyingLog) eng::log("%s", model.destroyingLog);
+    if (model.destroy) model.destroy();
+}
+
+void ActivitySceneFrame::detachDishModel() {
+    if (config_.dishModel.detach) config_.dishModel.detach();
+}
 
 void ActivitySceneFrame::goToNextScene() {
     // A second release in the same frame must not build a second next scene.
@@ -316,7 +381,7 @@ void ActivitySceneFrame::goToNextScene() {
     leaving_ = true;
     // The next step's work may need the model in its place in this scene.
     if (config_.beforeNext) config_.beforeNext();
-    if (config_.detachDishModel) config_.detachDishModel();
+    detachDishModel();
     config_.nextChange.replaceWith(config_.nextScene);
 }
 
@@ -324,7 +389,7 @@ void ActivitySceneFrame::leaveToMenu() {
     if (leaving_) return;
     leaving_ = true;
     leaveFlag_ = true;
-    if (config_.detachDishModel) config_.detachDishModel();
+    detachDishModel();
     config_.quitChange.replaceWith(&MenuScene::scene);
 }
 

@@ -55,9 +55,9 @@ struct ActivitySceneFrameConfig {
         bool visible = true;
     };
 
-    // Where the next button leads, and how. A scene of another folder comes
-    // from findScene (app/SceneRegistry.h): a name missing from the table gives
-    // no factory, and the next button then leaves nothing.
+    // Where the next button leads, and how. Every scene names it through
+    // findScene (app/SceneRegistry.h): a name missing from the table gives no
+    // factory, and the next button then leaves nothing.
     SceneFactory nextScene{};
     SceneChange nextChange = SceneChange::immediate();
     // Runs just before the next scene replaces this one, while the dish model
@@ -79,9 +79,19 @@ struct ActivitySceneFrameConfig {
 
     HandPointer hand{};
 
-    // Scenes that show a dish model: takes the model's layer out of the scene
-    // before it is left (the model itself survives for the next scene).
-    std::function<void()> detachDishModel{};
+    // Scenes that show (or own) a dish model. Leaving by next or yes, the
+    // frame takes the model's layer out of the scene (the model survives for
+    // the next scene). Left through yes, once the scene has left the stage,
+    // the frame logs `destroyingLog` and calls `destroy`, so that the next
+    // dish starts from nothing. `exists` (optional) says whether there is a
+    // model to destroy at all; without it there always is.
+    struct DishModel {
+        std::function<void()> detach{};
+        std::function<bool()> exists{};
+        std::function<void()> destroy{};
+        const char* destroyingLog = nullptr;
+    };
+    DishModel dishModel{};
 };
 
 class ActivitySceneFrame {
@@ -124,6 +134,11 @@ public:
     bool isBackHit(eng::Vec2 p) const;
     bool isNextHit(eng::Vec2 p) const;
     void closeDialogue();
+    // The panel alone shuts (scale 0 in 0.1 s, replacing an opening under
+    // way), the dimmer left as it is; for scenes whose instructions may still
+    // need it. While open, the dimmer and the panel are drawn above all else
+    // of the scene; shut, they go back to their own z.
+    void shutQuitPanel();
 
     // --- completion -------------------------------------------------------------
     // Star burst, one of the three completion sounds, next button revealed.
@@ -146,6 +161,9 @@ public:
     // Leaves for the menu as yes in the quit dialogue does (scenes that run the
     // dialogue's checks themselves): takes the dish model out, sets the leave
     // flag. Runs once; later calls are ignored.
+    // Both ways out go through SceneChange, which stops the scene's looping
+    // effects at once and stills the whole scene for the rest of its slide or
+    // fade: nothing of it plays a sound or restarts a step once it is left.
     void leaveToMenu();
 
     // --- progress bar -----------------------------------------------------------
@@ -192,8 +210,13 @@ private:
     void addHand();
     void startNextPulse();
     void openDialogue();
+    void raiseDialogue();
+    void lowerDialogue();
     void scalePanel(float seconds, float scale);
     std::shared_ptr<eng::Sprite> ensureHand();
+    void addExitHook();
+    void sceneLeftStage();
+    void detachDishModel();
     // The button's box contains p, the button is visible, and (for the panel's
     // buttons) p is taken into the panel's space first.
     static bool hits(const eng::Sprite& button, eng::Vec2 p);
@@ -205,6 +228,9 @@ private:
     bool leaveFlag_ = false;
     bool leaving_ = false;
     bool pulseRunning_ = false;
+    bool raised_ = false;
+    int dimmerRestZ_ = 0;
+    int panelRestZ_ = 0;
 
     std::shared_ptr<eng::Sprite> banner_;
     std::shared_ptr<eng::Sprite> background_;

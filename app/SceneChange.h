@@ -22,7 +22,21 @@ struct SceneChange {
     // Asks the director to replace the running scene with `next`, wrapped in
     // this change's transition. The swap happens at the end of the frame.
     // A null scene is logged and ignored.
+    //
+    // The scene left is done with at once, not when the transition ends: its
+    // looping effects stop, and its whole tree is paused, so that no action
+    // callback, per-frame update or timer of it can start a sound or a step
+    // of its game again while it is still drawn (it stands still as it slides
+    // or fades out). Nodes moved out of it before (a dish model) go on.
     void replaceWith(std::shared_ptr<eng::Scene> next) const;
-    // Builds the scene first (its layer initialises at once), then replaces.
+    // Builds the next scene (its layer initialises at once), then leaves the
+    // running one as above and replaces it.
     void replaceWith(const SceneFactory& makeNext) const;
+
+    // What both do to the scene being left; for tests and for scenes that
+    // must be quiet before they build their successor.
+    static void leaveRunningScene();
+
+private:
+    void request(std::shared_ptr<eng::Scene> next) const;
 };

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/SceneElement.h"
+#include "app/SceneRegistry.h"
 #include "bridge/AnalyticsManager.h"
-#include "burger/PattyFryingScene.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -76,7 +76,7 @@ bool BunCuttingScene::init() {
 ActivitySceneFrameConfig BunCuttingScene::frameConfig() const {
     const eng::Size screen = eng::Director::getInstance().getWinSize();
     ActivitySceneFrameConfig config;
-    config.nextScene = &PattyFryingScene::scene;
+    config.nextScene = findScene("PattyFryingScene");
     config.nextChange = SceneChange::immediate();
     config.buttonsZ = 2;
     config.starBurstPosition = {screen.width * 0.5f, screen.height * 0.175f};

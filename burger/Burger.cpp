@@ -6,8 +6,8 @@
 #include "app/ActivitySceneFrame.h"
 #include "app/Random.h"
 #include "app/SceneElement.h"
+#include "app/SceneRegistry.h"
 #include "app/SeatedCustomer.h"
-#include "burger/BurgerEatingScene.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -260,7 +260,7 @@ void Burger::TouchEnd(Vec2 p) {
         nextButton_->setVisible(false);
         // The scene that showed us lets go; the eating scene adds this very layer.
         removeFromParent();
-        SceneChange::immediate().replaceWith(&BurgerEatingScene::scene);
+        SceneChange::immediate().replaceWith(findScene("BurgerEatingScene"));
         return;
     }
     eng::Sprite* button = toppingAt(p);

@@ -39,7 +39,14 @@ ActivitySceneFrameConfig BurgerDecorationScene::frameConfig() {
     ActivitySceneFrameConfig config;
     config.buttonsZ = 2;
     config.hasStarBurst = false;
-    config.detachDishModel = [this] { detachBurger(); };
+    config.dishModel = {.detach = [this] { detachBurger(); },
+                        .destroy =
+                            [this] {
+                                // Ours only: one begun since for another scene stays.
+                                if (Burger::isCurrent(burger_.lock().get())) Burger::destroyView();
+                                burger_.reset();
+                            },
+                        .destroyingLog = "*** destroying burger instance ****"};
     return config;
 }
 
@@ -61,13 +68,4 @@ void BurgerDecorationScene::onTouchEnded(const eng::Touch& touch) {
 
 void BurgerDecorationScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void BurgerDecorationScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying burger instance ****");
-    // Ours only: one begun since for another scene stays.
-    if (Burger::isCurrent(burger_.lock().get())) Burger::destroyView();
-    burger_.reset();
 }

@@ -19,8 +19,6 @@ public:
     void onTouchBegan(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyBack() override;
-    // Quitting to the menu throws the burger away; the next one starts bare.
-    void onExit() override;
 
     const ActivitySceneFrame& frame() const { return frame_; }
     Burger* burger() const { return burger_.lock().get(); }

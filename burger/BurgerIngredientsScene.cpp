@@ -5,6 +5,7 @@
 
 #include "app/Random.h"
 #include "app/SceneElement.h"
+#include "app/SceneRegistry.h"
 #include "bridge/AdManager.h"
 #include "burger/FridgeScene.h"
 #include "engine/Action.h"
@@ -200,7 +201,7 @@ bool BurgerIngredientsScene::init() {
 
 ActivitySceneFrameConfig BurgerIngredientsScene::frameConfig() {
     ActivitySceneFrameConfig config;
-    config.nextScene = &FridgeScene::scene;
+    config.nextScene = findScene("FridgeScene");
     config.nextChange = SceneChange::immediate();
     config.beforeNext = [] { AdManager::getinstance()->ShowAddatPlacement(kAdPlacement); };
     config.buttonsZ = 2;

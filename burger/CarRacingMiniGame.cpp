@@ -6,7 +6,7 @@
 
 #include "app/Random.h"
 #include "app/SceneElement.h"
-#include "burger/BurgerIngredientsScene.h"
+#include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -86,7 +86,7 @@ ActivitySceneFrameConfig CarRacingMiniGame::frameConfig() const {
     config.buttonsZ = 2;
     config.hasStarBurst = false;
     // No next button: the parked van moves on through the frame, which leaves once.
-    config.nextScene = &BurgerIngredientsScene::scene;
+    config.nextScene = findScene("BurgerIngredientsScene");
     config.nextChange = SceneChange::fade(1.f);
     config.quitChange = SceneChange::fade(1.f);
     return config;

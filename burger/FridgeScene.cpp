@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Random.h"
-#include "burger/BurgerDecorationScene.h"
+#include "app/SceneRegistry.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -86,7 +86,7 @@ bool FridgeScene::init() {
 ActivitySceneFrameConfig FridgeScene::frameConfig() const {
     const eng::Size screen = eng::Director::getInstance().getWinSize();
     ActivitySceneFrameConfig config;
-    config.nextScene = &BurgerDecorationScene::scene;
+    config.nextScene = findScene("BurgerDecorationScene");
     config.nextChange = SceneChange::fade(0.5f);
     config.buttonsZ = 2;
     config.starBurstPosition = {screen.width * 0.5f, screen.height * 0.175f};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/SceneElement.h"
-#include "burger/CarRacingMiniGame.h"
+#include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 
@@ -115,7 +115,7 @@ bool PattyFryingScene::init() {
 ActivitySceneFrameConfig PattyFryingScene::frameConfig() const {
     const eng::Size screen = eng::Director::getInstance().getWinSize();
     ActivitySceneFrameConfig config;
-    config.nextScene = &CarRacingMiniGame::scene;
+    config.nextScene = findScene("CarRacingMiniGame");
     config.nextChange = SceneChange::fade(1.f);
     config.buttonsZ = 2;
     config.starBurstPosition = {screen.width * 0.5f, screen.height * 0.175f};
@@ -239,10 +239,6 @@ void PattyFryingScene::addCookingBar() {
 
 void PattyFryingScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    // Leaving from the stove silences the sizzle before the button's click.
-    const auto& yes = frame_.yesButton();
-    if (yes && yes->boundingBox().containsPoint(frame_.quitPanel()->convertToNodeSpace(p)))
-        audio().stopAllEffects();
     frame_.touchBegan(p);
     pickPanTool(p);
     pickOilBottle(p);

@@ -74,7 +74,6 @@ constexpr const char* kBurstTexture = "fruitsminigame/particle_texture.png";
 constexpr Vec2 kBurstPosition{320.f, 246.3803f};
 constexpr int kBurstZ = 1;
 
-constexpr float kPanelCloseSeconds = 0.1f;
 constexpr float kFirstQuestionSeconds = 2.f;
 constexpr float kQuestionSeconds = 4.f;
 constexpr float kTintSeconds = 0.666f;
@@ -460,9 +459,7 @@ void CakeCreamMinigame::NoButtonReleased() {
     frame_.noButton()->setScale(1.f);
     // The instructions may still stand behind the quit panel, on the same dimmer.
     if (intro_.isOkPressed() || intro_.isClosed()) frame_.dimmer()->setVisible(false);
-    // Replaces an opening still under way, which would stand the panel up again.
-    frame_.quitPanel()->stopAllActions();
-    frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
+    frame_.shutQuitPanel();
     // Only a game that has begun is resumed.
     if (!intro_.isOkPressed()) return;
     // A full bar keeps the game over, but its last fruits must still rush

@@ -99,7 +99,13 @@ ActivitySceneFrameConfig CakeDecorationScene::frameConfig() {
     config.beforeNext = [] {
         if (Cake::exists()) Cake::getInstance()->ShowCakeTopping();
     };
-    config.detachDishModel = [this] { detachCake(); };
+    config.dishModel = {.detach = [this] { detachCake(); },
+                        .destroy =
+                            [this] {
+                                Cake::destroyView();
+                                cake_ = nullptr;
+                            },
+                        .destroyingLog = "*** destroying cake instance ****"};
     return config;
 }
 
@@ -183,14 +189,6 @@ void CakeDecorationScene::onTouchEnded(const eng::Touch& touch) {
 
 void CakeDecorationScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void CakeDecorationScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying cake instance ****");
-    Cake::destroyView();
-    cake_ = nullptr;
 }
 
 // --- the steps ----------------------------------------------------------------------

@@ -74,7 +74,13 @@ ActivitySceneFrameConfig CakeIcingScene::frameConfig() {
     // Never shown: its fill counts the icing laid.
     config.progressBar = Config::ProgressBar::Hidden;
     config.hasStarBurst = false;
-    config.detachDishModel = [this] { detachCake(); };
+    config.dishModel = {.detach = [this] { detachCake(); },
+                        .destroy =
+                            [this] {
+                                Cake::destroyView();
+                                cake_ = nullptr;
+                            },
+                        .destroyingLog = "*** destroying cake instance ****"};
     return config;
 }
 
@@ -121,14 +127,6 @@ void CakeIcingScene::onTouchEnded(const eng::Touch& touch) {
 
 void CakeIcingScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void CakeIcingScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying cake instance ****");
-    Cake::destroyView();
-    cake_ = nullptr;
 }
 
 // --- the icing tool ---------------------------------------------------------------

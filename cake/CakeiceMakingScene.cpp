@@ -231,12 +231,6 @@ void CakeiceMakingScene::update(float dt) {
     physics_.step();
 }
 
-void CakeiceMakingScene::onExit() {
-    eng::Layer::onExit();
-    // Its loop would otherwise whirr on over the menu.
-    if (mixing_) audio().stopAllEffects();
-}
-
 // --- the bowl hint --------------------------------------------------------------------
 
 void CakeiceMakingScene::Scalebowl() {

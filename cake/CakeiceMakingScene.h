@@ -34,8 +34,6 @@ public:
     void onKeyBack() override;
     // The physics step.
     void update(float dt) override;
-    // Left while mixing (through the quit dialogue), the juicer stops too.
-    void onExit() override;
 
     // --- read access for tests ---------------------------------------------------
     const ActivitySceneFrame& frame() const { return frame_; }

@@ -83,7 +83,7 @@ bool DonutCookingScene::init() {
 ActivitySceneFrameConfig DonutCookingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutToppingScene"); };
+    config.nextScene = findScene("DonutToppingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 3;
     // The cooking gauge stands where the progress bar would.
@@ -176,9 +176,6 @@ void DonutCookingScene::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     // Any touch in the cooked zone quiets the sizzling and the clock.
     takeOutWindow_ = gauge_.touchInWindow();
-    // Leaving for the menu silences the sizzle and the clock, which would
-    // otherwise loop on over the title screen and the next donut.
-    if (frame_.isYesHit(p)) audio().stopAllEffects();
     frame_.touchBegan(p);
     pickRawDonut(p);
     takeOut(p);
@@ -282,8 +279,6 @@ void DonutCookingScene::DestroyBurntDonut() {
 }
 
 void DonutCookingScene::RestartScene() {
-    // Yes in the quit dialogue may already be on its way to the menu.
-    if (frame_.isLeaving()) return;
     SceneChange::immediate().replaceWith(&DonutCookingScene::scene);
 }
 

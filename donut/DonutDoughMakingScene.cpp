@@ -178,7 +178,7 @@ MixingBowl::Config DonutDoughMakingScene::bowlConfig() {
 ActivitySceneFrameConfig DonutDoughMakingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutDoughRollingScene"); };
+    config.nextScene = findScene("DonutDoughRollingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 0;
     // Shown while the mixer is held; it follows the dough.

@@ -74,7 +74,7 @@ bool DonutDoughRollingScene::init() {
 ActivitySceneFrameConfig DonutDoughRollingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutCookingScene"); };
+    config.nextScene = findScene("DonutCookingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 0;
     config.progressBar = Config::ProgressBar::Shown;

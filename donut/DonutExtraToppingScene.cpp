@@ -108,7 +108,7 @@ bool DonutExtraToppingScene::init() {
 ActivitySceneFrameConfig DonutExtraToppingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutEatingScene"); };
+    config.nextScene = findScene("DonutEatingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 3;
     config.progressBar = Config::ProgressBar::None;

@@ -159,7 +159,7 @@ bool DonutToppingScene::init() {
 ActivitySceneFrameConfig DonutToppingScene::frameConfig() const {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = [] { return makeSceneByName("DonutExtraToppingScene"); };
+    config.nextScene = findScene("DonutExtraToppingScene");
     config.nextButtonMode = Config::NextButtonMode::HiddenUntilCompletion;
     config.buttonsZ = 0;
     config.progressBar = Config::ProgressBar::None;

@@ -1,5 +1,6 @@
 #include "kitchen/EatingTable.h"
 
+#include "app/SceneRegistry.h"
 #include "app/SelectionScene.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
@@ -63,10 +64,10 @@ ActivitySceneFrameConfig EatingTable::frameConfig() {
     frame.starBurstZ = layout_.starBurstZ;
     // Thanks leaves the way the frame's next button would: once, the dish off
     // the table first.
-    frame.nextScene = &SelectionScene::scene;
+    frame.nextScene = findScene("SelectionScene");
     frame.nextChange = kToSelection;
     frame.beforeNext = [sound = config_.thanksSound] { playIfAny(sound); };
-    frame.detachDishModel = config_.dish.detach;
+    frame.dishModel.detach = config_.dish.detach;
     return frame;
 }
 

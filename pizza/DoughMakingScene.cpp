@@ -1,10 +1,10 @@
 #include "pizza/DoughMakingScene.h"
 
 #include "app/SceneElement.h"
+#include "app/SceneRegistry.h"
 #include "bridge/AnalyticsManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "pizza/DoughRollingScene.h"
 
 using eng::Vec2;
 using Ingredient = MixingBowl::Ingredient;
@@ -180,7 +180,7 @@ MixingBowl::Config DoughMakingScene::bowlConfig() {
 
 ActivitySceneFrameConfig DoughMakingScene::frameConfig() const {
     ActivitySceneFrameConfig config;
-    config.nextScene = &DoughRollingScene::scene;
+    config.nextScene = findScene("DoughRollingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = ActivitySceneFrameConfig::NextButtonMode::HiddenNoPulse;
     config.buttonsZ = 0;

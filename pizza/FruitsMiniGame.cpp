@@ -65,7 +65,6 @@ constexpr int kStarBurstZ = 3;
 
 constexpr float kSpawnSeconds = 0.75f;
 constexpr float kSpawnAboveTop = 50.f;
-constexpr float kPanelCloseSeconds = 0.1f;
 constexpr float kBarFillSeconds = 0.2f;
 constexpr float kCompletePercent = 99.f;
 constexpr float kFinishedItemSpeed = 5.f;
@@ -132,6 +131,11 @@ ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     config.progressBar = Config::ProgressBar::None;
     config.starBurstPosition = kStarBurstPosition;
     config.starBurstZ = kStarBurstZ;
+    // The pizza is not on show here, but it is this game's pizza: quitting
+    // must not hand the abandoned sauce and cheese to the next one.
+    config.dishModel = {.exists = [] { return Pizza::exists(); },
+                        .destroy = [] { Pizza::destroyView(); },
+                        .destroyingLog = "*** destroying pizza instance ****"};
     return config;
 }
 
@@ -396,15 +400,6 @@ void FruitsMiniGame::onKeyBack() {
     frame_.keyBack();
 }
 
-void FruitsMiniGame::onExit() {
-    eng::Layer::onExit();
-    // The pizza is not on show here, but it is this game's pizza: quitting
-    // must not hand the abandoned sauce and cheese to the next one.
-    if (!frame_.leaveFlag() || !Pizza::exists()) return;
-    eng::log("*** destroying pizza instance ****");
-    Pizza::destroyView();
-}
-
 void FruitsMiniGame::PauseMiniGame() {
     isRunning_ = false;
     setItemsPaused(true);
@@ -418,9 +413,7 @@ void FruitsMiniGame::NoButtonReleased() {
     if (progressFill_->getPercentage() >= kCompletePercent) return;
     isRunning_ = true;
     setItemsPaused(false);
-    // Replaces an opening still under way, which would stand the panel up again.
-    frame_.quitPanel()->stopAllActions();
-    frame_.quitPanel()->runAction(act::scaleTo(kPanelCloseSeconds, 0.f));
+    frame_.shutQuitPanel();
 }
 
 void FruitsMiniGame::setItemsPaused(bool paused) {

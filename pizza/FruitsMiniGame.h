@@ -45,8 +45,6 @@ public:
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyBack() override;
-    // Quitting through the dialogue abandons the pizza too.
-    void onExit() override;
 
     void StartMiniGame();
     // x in [0.1, 0.85) of the screen width from lrand48, 50 points above the top.

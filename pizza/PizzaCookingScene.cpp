@@ -95,7 +95,13 @@ ActivitySceneFrameConfig PizzaCookingScene::frameConfig() {
     config.starBurstPosition = oven_.homePoint() - Vec2{0.f, kStarsBelowHome};
     config.starBurstZ = 2;
     oven_.configureFrame(config);
-    config.detachDishModel = [this] { detachPizza(); };
+    config.dishModel = {.detach = [this] { detachPizza(); },
+                        .destroy =
+                            [this] {
+                                Pizza::destroyView();
+                                pizza_ = nullptr;
+                            },
+                        .destroyingLog = "*** destroying pizza instance ****"};
     return config;
 }
 
@@ -133,14 +139,6 @@ void PizzaCookingScene::onTouchEnded(const eng::Touch& touch) {
 
 void PizzaCookingScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void PizzaCookingScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying pizza instance ****");
-    Pizza::destroyView();
-    pizza_ = nullptr;
 }
 
 // --- the oven's steps -------------------------------------------------------------------

@@ -26,8 +26,6 @@ public:
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyBack() override;
-    // Quitting through the dialogue takes the pizza with it.
-    void onExit() override;
 
     // Run at the ends of the tray's and the oven's action sequences.
     void CloseMicrowavedoor();

@@ -78,7 +78,13 @@ ActivitySceneFrameConfig PizzaSauceScene::frameConfig() {
     // Created and never played: this scene has no goal.
     config.hasStarBurst = true;
     config.starBurstZ = 2;
-    config.detachDishModel = [this] { detachPizza(); };
+    config.dishModel = {.detach = [this] { detachPizza(); },
+                        .destroy =
+                            [this] {
+                                Pizza::destroyView();
+                                pizza_ = nullptr;
+                            },
+                        .destroyingLog = "*** destroying pizza instance ****"};
     // The pizza moves on trimmed to its dough, ready for any background.
     config.beforeNext = [this] {
         if (pizza_) pizza_->CleanPizza();
@@ -128,14 +134,6 @@ void PizzaSauceScene::onTouchEnded(const eng::Touch& touch) {
 
 void PizzaSauceScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void PizzaSauceScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying pizza instance ****");
-    Pizza::destroyView();
-    pizza_ = nullptr;
 }
 
 // --- the spoon and the cheese -------------------------------------------------------

@@ -22,8 +22,6 @@ public:
     void onTouchMoved(const eng::Touch& touch) override;
     void onTouchEnded(const eng::Touch& touch) override;
     void onKeyBack() override;
-    // Quitting through the dialogue takes the pizza with it.
-    void onExit() override;
 
     // --- read access for tests ---------------------------------------------------
     const ActivitySceneFrame& frame() const { return frame_; }

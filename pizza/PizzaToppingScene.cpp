@@ -1,11 +1,11 @@
 #include "pizza/PizzaToppingScene.h"
 
 #include "app/SceneElement.h"
+#include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "pizza/Pizza.h"
-#include "pizza/PizzaCookingScene.h"
 
 using eng::Vec2;
 
@@ -65,13 +65,19 @@ bool PizzaToppingScene::init() {
 ActivitySceneFrameConfig PizzaToppingScene::frameConfig() {
     using Config = ActivitySceneFrameConfig;
     Config config;
-    config.nextScene = &PizzaCookingScene::scene;
+    config.nextScene = findScene("PizzaCookingScene");
     config.nextChange = SceneChange::immediate();
     config.nextButtonMode = Config::NextButtonMode::VisibleFromStart;
     config.buttonsZ = 2;
     config.progressBar = Config::ProgressBar::None;
     config.hasStarBurst = false;
-    config.detachDishModel = [this] { detachPizza(); };
+    config.dishModel = {.detach = [this] { detachPizza(); },
+                        .destroy =
+                            [this] {
+                                Pizza::destroyView();
+                                pizza_ = nullptr;
+                            },
+                        .destroyingLog = "*** destroying pizza instance ****"};
     // The placed pieces become part of the pizza's picture for the oven.
     config.beforeNext = [this] {
         if (pizza_) pizza_->CreatePizzaTopping();
@@ -121,14 +127,6 @@ void PizzaToppingScene::onTouchEnded(const eng::Touch& touch) {
 
 void PizzaToppingScene::onKeyBack() {
     frame_.keyBack();
-}
-
-void PizzaToppingScene::onExit() {
-    eng::Layer::onExit();
-    if (!frame_.leaveFlag()) return;
-    eng::log("*** destroying pizza instance ****");
-    Pizza::destroyView();
-    pizza_ = nullptr;
 }
 
 // --- toppings -----------------------------------------------------------------------

@@ -29,6 +29,10 @@ void Trace::onSound(const std::string& path, bool loop) {
     line(loop ? "sound-loop" : "sound", path);
 }
 
+void Trace::onSoundStop(const std::string& path) {
+    line("sound-stop", path);
+}
+
 void Trace::onSoundStopAll() {
     line("sound-stop-all");
 }

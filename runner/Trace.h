@@ -23,6 +23,7 @@ public:
 
     void onScene(const std::string& name) override;
     void onSound(const std::string& path, bool loop) override;
+    void onSoundStop(const std::string& path) override;
     void onSoundStopAll() override;
     void onSoundPauseAll() override;
     void onSoundResumeAll() override;

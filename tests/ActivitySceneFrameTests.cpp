@@ -11,6 +11,8 @@
 #include "ShellTestSupport.h"
 #include "app/ActivitySceneFrame.h"
 #include "app/SceneRegistry.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
@@ -19,6 +21,7 @@
 using eng::Vec2;
 using Config = ActivitySceneFrameConfig;
 using Mode = Config::NextButtonMode;
+namespace act = eng::act;
 
 namespace {
 
@@ -216,7 +219,7 @@ TEST_F(ActivitySceneFrameTest, NoDuringTheOpeningLeavesTheDialogueClosed) {
 TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) {
     int detached = 0;
     Config config;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     FrameTestLayer& layer = start(config);
     back();
     wait(0.25f);
@@ -229,6 +232,79 @@ TEST_F(ActivitySceneFrameTest, YesLeavesForTheMenuSlidingInAndSetsTheLeaveFlag) 
     EXPECT_TRUE(eng::Director::getInstance().isInTransition());
     wait(0.15f);
     EXPECT_FALSE(eng::Director::getInstance().isInTransition());
+}
+
+// The model goes only when the scene is quit, and only once it has left the
+// stage (the slide over), so the scene keeps showing it to the end.
+TEST_F(ActivitySceneFrameTest, QuittingDestroysTheDishModelOnceTheSceneHasLeftTheStage) {
+    struct Case {
+        const char* how;
+        bool quit;
+        bool modelExists;
+        int destroyed;
+    };
+    const Case cases[] = {
+        {"yes", true, true, 1},
+        {"yes with no model left", true, false, 0},
+        {"next", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        int detached = 0;
+        int destroyed = 0;
+        Config config;
+        config.nextButtonMode = Mode::VisibleFromStart;
+        config.dishModel = {.detach = [&] { ++detached; },
+                            .exists = [&] { return c.modelExists; },
+                            .destroy = [&] { ++destroyed; },
+                            .destroyingLog = "*** destroying test instance ****"};
+        FrameTestLayer& layer = start(config);
+        if (c.quit) {
+            back();
+            wait(0.25f);
+            tap(yesAt(layer));
+        } else {
+            tap(kNextAt);
+        }
+        EXPECT_EQ(detached, 1);
+        EXPECT_EQ(destroyed, 0) << "still on the stage";
+        wait(1.2f);
+        EXPECT_EQ(destroyed, c.destroyed);
+    }
+}
+
+// Leaving by yes or next ends the loops the scene started, at once and one
+// by one, and stills the scene: a step it had timed does not come. Closing
+// the dialogue with no leaves both going.
+TEST_F(ActivitySceneFrameTest, LeavingEndsTheScenesLoopsAndStillsItsTimedSteps) {
+    enum class Way { Yes, Next, No };
+    struct Case {
+        const char* how;
+        Way way;
+    };
+    const Case cases[] = {{"yes", Way::Yes}, {"next", Way::Next}, {"no", Way::No}};
+    auto& audio = eng::AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        FrameTestLayer& layer = start({.nextButtonMode = Mode::VisibleFromStart});
+        audio.playEffect("sounds/sizzle.mp3", true);
+        layer.object->runAction(act::seq(act::delay(0.5f), act::callFunc([&audio] {
+                                             audio.playEffect("sounds/timed step.mp3");
+                                         })));
+        if (c.way == Way::Next) {
+            tap(kNextAt);
+        } else {
+            back();
+            wait(0.25f);
+            tap(c.way == Way::Yes ? yesAt(layer) : noAt(layer));
+        }
+        const bool leaves = c.way != Way::No;
+        EXPECT_EQ(recorder_.count("sound-stop", "sounds/sizzle.mp3"), leaves ? 1 : 0);
+        EXPECT_EQ(audio.liveLoops().empty(), leaves);
+        wait(1.2f);
+        EXPECT_EQ(recorder_.count("sound", "sounds/timed step.mp3"), leaves ? 0 : 1);
+        audio.stopLoopingEffects();
+    }
 }
 
 TEST_F(ActivitySceneFrameTest, OpenDialogueIsNotModal) {
@@ -320,7 +396,7 @@ TEST_F(ActivitySceneFrameTest, NextDetachesTheDishModelKeepsItAndBuildsOneScene)
     int adsAsked = 0;
     Config config;
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     config.beforeNext = [&] { ++adsAsked; };
     FrameTestLayer& layer = start(config);
     // Two quick taps land in one frame: the scene is still being left.
@@ -342,7 +418,7 @@ TEST_F(ActivitySceneFrameTest, NextToASceneNotInTheTableLeavesTheSceneAsItWas) {
     Config config;
     config.nextScene = findScene("NoSuchTestScene");
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { ++detached; };
+    config.dishModel.detach = [&] { ++detached; };
     config.beforeNext = [&] { ++adsAsked; };
     FrameTestLayer& layer = start(config, Next::AsConfigured);
     tap(kNextAt);
@@ -363,7 +439,7 @@ TEST_F(ActivitySceneFrameTest, TheNextStepsWorkRunsWhileTheModelIsStillInTheScen
     std::vector<std::string> order;
     Config config;
     config.nextButtonMode = Mode::VisibleFromStart;
-    config.detachDishModel = [&] { order.push_back("detach"); };
+    config.dishModel.detach = [&] { order.push_back("detach"); };
     config.beforeNext = [&] { order.push_back("work"); };
     config.nextScene = [&] {
         order.push_back("next scene");

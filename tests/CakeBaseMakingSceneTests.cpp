@@ -144,14 +144,14 @@ TEST_F(CakeBaseMakingSceneTest, TheWholeBatterEndsWithTheBatterShowingAndTheNext
     EXPECT_EQ(calls_.count("scene", "CakeBaseCookingScene"), 1);
 }
 
-TEST_F(CakeBaseMakingSceneTest, TheStirringHeldAsTheMenuSlidesInLeavesTheMenuRunning) {
+TEST_F(CakeBaseMakingSceneTest, TheStirringDueAsTheMenuSlidesInStaysAwayAndLeavesTheMenuRunning) {
     Scene& s = startScene();
     addEverything(s);
-    // Yes just before the stirring starts: it starts, held, during the slide.
+    // Yes just before the stirring starts: the scene left brings no spoon in.
     quitThroughYes(s.frame());
     const size_t spoonSounds = calls_.count("sound", "sounds/tool_comes in-1.mp3");
     wait(1.2f);
-    EXPECT_EQ(calls_.count("sound", "sounds/tool_comes in-1.mp3"), spoonSounds + 1);
+    EXPECT_EQ(calls_.count("sound", "sounds/tool_comes in-1.mp3"), spoonSounds);
     ASSERT_EQ(calls_.count("scene", "MenuScene"), 1);
     eng::Scene* menu = eng::Director::getInstance().getRunningScene();
     ASSERT_NE(menu, nullptr);

@@ -9,6 +9,7 @@
 #include "CakeTestKit.h"
 #include "cake/CakeIcingScene.h"
 #include "cake/CakeiceMakingScene.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 
 using namespace caketest;
@@ -155,9 +156,13 @@ TEST_F(CakeiceMakingSceneTest, QuittingWhileMixingSilencesTheJuicer) {
     ASSERT_EQ(calls_.count("sound-loop", "sounds/juicer.mp3"), 1);
     ASSERT_EQ(calls_.count("sound-stop-all", ""), 0);
     quitThroughYes(s.frame());
+    // At once, not when the menu has slid in; and only the loop.
+    EXPECT_EQ(calls_.count("sound-stop", "sounds/juicer.mp3"), 1);
+    EXPECT_TRUE(eng::AudioEngine::getInstance().liveLoops().empty());
     wait(1.2f);
     EXPECT_EQ(calls_.count("scene", "MenuScene"), 1);
-    EXPECT_EQ(calls_.count("sound-stop-all", ""), 1);
+    EXPECT_EQ(calls_.count("sound-stop-all", ""), 0);
+    EXPECT_EQ(calls_.count("sound-loop", "sounds/juicer.mp3"), 1);
 }
 
 TEST_F(CakeiceMakingSceneTest, TheMixerLetGoShortOfTheBowlGoesBackBeside) {

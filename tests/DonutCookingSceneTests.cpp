@@ -6,6 +6,7 @@
 #include "DonutLineTestKit.h"
 #include "app/MenuScene.h"
 #include "donut/DonutCookingScene.h"
+#include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
 
 using eng::Vec2;
@@ -14,6 +15,8 @@ namespace {
 
 constexpr const char* kBurstSound = "sounds/bird-crash.mp3";
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
+constexpr const char* kClockSound = "sounds/clock_running.mp3";
+constexpr const char* kFryingSound = "sounds/Frying Sound.mp3";
 constexpr const char* kCookedPicture = "donutdoughmakingscene/donutcooking/donut_cooked.png";
 
 class DonutCookingSceneTest : public donuttest::DonutSceneTest {
@@ -170,33 +173,49 @@ TEST_F(DonutCookingSceneTest, TheCookedDonutStaysWhereItIsLetGoUntilItReachesThe
     EXPECT_TRUE(frying().frame().nextButton()->isVisible());
 }
 
-TEST_F(DonutCookingSceneTest, YesMidFryingSilencesTheSizzleAndTheClockBeforeItsClick) {
-    startFrying();
-    dropIn();
-    wait(2.f);  // frying, the marker short of the cooked zone
-    back();
-    wait(0.3f);
-    events.clear();
-    const Vec2 yes = frying().frame().quitPanel()->convertToWorldSpace(
-        frying().frame().yesButton()->getPosition());
-    press(yes);
-    ASSERT_GE(events.events.size(), 2u);
-    EXPECT_EQ(events.events[0].kind, "sound-stop-all");
-    EXPECT_EQ(events.events[1].detail, "sounds/btnsound.mp3");
-    release();
-    wait(1.5f);
-    EXPECT_NE(kit::runningLayer<MenuScene>(), nullptr);
-    EXPECT_EQ(events.count("sound-stop-all", ""), 1);
-
-    // A touch beside yes leaves the loops playing.
-    startFrying();
-    dropIn();
-    wait(2.f);
-    back();
-    wait(0.3f);
-    events.clear();
-    tap(yes + Vec2{0.f, 150.f});
-    EXPECT_EQ(events.count("sound-stop-all", ""), 0);
+// Yes counts where the finger lifts (wherever it landed): leaving ends the
+// sizzle and the clock at once; a finger that only passes over yes ends nothing.
+TEST_F(DonutCookingSceneTest, TheFryingLoopsEndExactlyWhenTheSceneIsLeft) {
+    struct Case {
+        const char* how;
+        Vec2 downBy;  // from yes
+        Vec2 upBy;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"tap on yes", {0.f, 0.f}, {0.f, 0.f}, true},
+        {"landing beside yes and sliding onto it", {0.f, 150.f}, {0.f, 0.f}, true},
+        {"pressing yes and sliding off", {0.f, 0.f}, {0.f, 150.f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        startFrying();
+        dropIn();
+        wait(2.f);  // frying, the marker short of the cooked zone
+        ASSERT_EQ(eng::AudioEngine::getInstance().liveLoops().size(), 2u);
+        back();
+        wait(0.3f);
+        events.clear();
+        const Vec2 yes = frying().frame().quitPanel()->convertToWorldSpace(
+            frying().frame().yesButton()->getPosition());
+        press(yes + c.downBy);
+        move(yes + c.upBy);
+        release();
+        EXPECT_EQ(events.count("sound-stop-all", ""), 0);
+        if (!c.leaves) {
+            EXPECT_EQ(eng::AudioEngine::getInstance().liveLoops().size(), 2u);
+            EXPECT_EQ(events.count("sound-stop", kClockSound), 0);
+            continue;
+        }
+        EXPECT_EQ(events.count("sound-stop", kClockSound), 1);
+        EXPECT_EQ(events.count("sound-stop", kFryingSound), 1);
+        EXPECT_TRUE(eng::AudioEngine::getInstance().liveLoops().empty());
+        const int soundsAtLeave = events.count("sound-loop", kClockSound);
+        wait(3.f);
+        EXPECT_NE(kit::runningLayer<MenuScene>(), nullptr);
+        EXPECT_EQ(events.count("sound-loop", kClockSound), soundsAtLeave);
+        EXPECT_TRUE(eng::AudioEngine::getInstance().liveLoops().empty());
+    }
 }
 
 TEST_F(DonutCookingSceneTest, YesWhileTheFreshStartIsDueStillLeavesForTheMenu) {

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "DoughScenesTestKit.h"
+#include "app/MenuScene.h"
 #include "engine/Action.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
@@ -21,6 +23,7 @@ constexpr int kWater = 0, kFlour = 1, kOil = 2, kSugar = 3, kSalt = 4;
 constexpr int kFinishedDough = 5;
 constexpr const char* kPickSound = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kStirSound = "sounds/Big_Spoon_Stir_Sound.mp3";
+constexpr const char* kMenuPopSound = "sounds/birthday_candle pick up.mp3";
 constexpr Vec2 kFingerClear{-60.f, 60.f};
 constexpr Vec2 kCarryOffset[] = {{0.f, 0.f}, {0.f, 0.f}, kFingerClear, kFingerClear, kFingerClear};
 // Far from the bowl, off the shelf and the buttons.
@@ -465,6 +468,51 @@ TEST_F(DoughMakingSceneTest, TheDoughIsDoneAfterFiveSecondsOfStirringAndComplete
     recorder.clear();
     tap(dough().bowl().getPosition());
     EXPECT_EQ(recorder.count("sound", "sounds/Activity Complete_1.mp3"), 0);
+}
+
+// Yes, by a tap or a finger slid onto it, while the bowl is on the move: a
+// jug still pouring, the spoon about to slide in. The steps those moves end
+// in (the next icon, the spoon's tool sound) never come over the menu.
+TEST_F(DoughMakingSceneTest, QuittingMidMoveLeavesTheMenuToItself) {
+    enum class Moment { Pouring, SpoonDue };
+    struct Case {
+        const char* how;
+        Moment moment;
+        bool slideOntoYes;
+    };
+    const Case cases[] = {
+        {"tap on yes while the water pours", Moment::Pouring, false},
+        {"slide onto yes while the water pours", Moment::Pouring, true},
+        {"tap on yes with the spoon due", Moment::SpoonDue, false},
+        {"slide onto yes with the spoon due", Moment::SpoonDue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        start();
+        if (c.moment == Moment::Pouring) {
+            press(iconAt(kWater));
+            move(pourPoint(kWater));
+            release();
+        } else {
+            for (int i = 0; i < DoughMakingScene::kIngredientCount; ++i) pour(i);
+        }
+        back();
+        wait(0.25f);
+        const auto& frame = dough().frame();
+        const Vec2 yes = frame.quitPanel()->convertToWorldSpace(frame.yesButton()->getPosition());
+        recorder.clear();
+        press(c.slideOntoYes ? yes + Vec2{0.f, 120.f} : yes);
+        move(yes);
+        release();
+        wait(2.f);
+        EXPECT_NE(kit::runningLayer<MenuScene>(), nullptr);
+        EXPECT_TRUE(eng::AudioEngine::getInstance().liveLoops().empty());
+        EXPECT_EQ(recorder.count("sound", "sounds/tool_comes in-1.mp3"), 0);
+        EXPECT_EQ(recorder.count("sound-loop", kStirSound), 0);
+        // The click of yes and the menu's own pops; nothing from the bowl.
+        for (const std::string& sound : recorder.of("sound"))
+            EXPECT_TRUE(sound == kMenuPopSound || sound == "sounds/btnsound.mp3") << sound;
+    }
 }
 
 TEST_F(DoughMakingSceneTest, TheNextButtonLeadsStraightToTheRolling) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "BurgerTestKit.h"
+#include "app/MenuScene.h"
 #include "burger/PattyFryingScene.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 
 using eng::Vec2;
@@ -198,16 +200,52 @@ TEST_F(PattyFryingTest, TheCookedPattyGoesOntoThePlateAndStaysWhereDroppedOtherw
     EXPECT_EQ(stove.plate().getPositionX(), -157.f) << "carried off";
 }
 
-TEST_F(PattyFryingTest, YesStopsTheFryingLoopsBeforeItsClick) {
-    auto& stove = frying();
-    back();
-    wait(0.3f);
-    const auto& frame = stove.frame();
-    down(frame.quitPanel()->convertToWorldSpace(frame.yesButton()->getPosition()));
-    const int stop = events_.indexOf("sound-stop-all", "");
-    const int click = events_.indexOf("sound", "sounds/btnsound.mp3");
-    ASSERT_GE(stop, 0);
-    EXPECT_LT(stop, click);
+// Yes while the patty is on the move (its drop into the pan, its flip), by a
+// tap on yes or a finger slid onto it: the loops end as the scene is left,
+// and the move ending during the slide starts no frying over the menu.
+TEST_F(PattyFryingTest, QuittingWhileThePattyMovesLeavesTheMenuSilent) {
+    enum class Moment { Drop, Flip };
+    struct Case {
+        const char* how;
+        Moment moment;
+        bool slideOntoYes;
+    };
+    const Case cases[] = {
+        {"tap on yes during the drop", Moment::Drop, false},
+        {"slide onto yes during the drop", Moment::Drop, true},
+        {"tap on yes during the flip", Moment::Flip, false},
+        {"slide onto yes during the flip", Moment::Flip, true},
+    };
+    auto& audio = eng::AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.moment == Moment::Drop) {
+            oiled();
+            dragTo(kPlateCentre, pattyOnScreen() + Vec2{60.f, -60.f}, 5);
+            up(pattyOnScreen() + Vec2{60.f, -60.f});  // the 0.3 s drop begins
+            back();
+            wait(0.1f);
+        } else {
+            frying();
+            ASSERT_FALSE(audio.liveLoops().empty());
+            back();
+            untilInWindow();
+            tap(pattyOnScreen());  // the 0.4 s flip begins
+            ASSERT_EQ(stove_->zoneTaps(), 1);
+        }
+        const auto& frame = stove_->frame();
+        const Vec2 yes = frame.quitPanel()->convertToWorldSpace(frame.yesButton()->getPosition());
+        events_.clear();
+        down(c.slideOntoYes ? yes + Vec2{0.f, 120.f} : yes);
+        if (c.slideOntoYes) moveTo(yes);
+        up(yes);
+        EXPECT_TRUE(audio.liveLoops().empty());
+        wait(2.f);
+        EXPECT_NE(runningLayer<MenuScene>(), nullptr);
+        EXPECT_TRUE(audio.liveLoops().empty());
+        EXPECT_EQ(events_.countKind("sound-loop"), 0);
+        EXPECT_EQ(events_.count("sound", "sounds/tool_comes in-1.mp3"), 0);
+    }
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ public:
     void onSound(const std::string& path, bool loop) override {
         add(loop ? "sound-loop" : "sound", path);
     }
+    void onSoundStop(const std::string& path) override { add("sound-stop", path); }
     void onSoundStopAll() override { add("sound-stop-all", ""); }
     void onLog(const std::string& line) override { add("log", line); }
 

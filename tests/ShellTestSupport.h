@@ -36,6 +36,7 @@ public:
     void onSound(const std::string& path, bool loop) override {
         add(loop ? "sound-loop" : "sound", path);
     }
+    void onSoundStop(const std::string& path) override { add("sound-stop", path); }
     void onSoundPauseAll() override { add("sound-pause-all", ""); }
     void onSoundResumeAll() override { add("sound-resume-all", ""); }
     void onMusic(const std::string& path, bool loop) override {

@@ -54,6 +54,8 @@ bool AudioEngine::isAudible() const {
 
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
+    // The old device took its channels with it.
+    loops_.clear();
     failed_.clear();
     backend_->setMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
@@ -119,18 +121,49 @@ void AudioEngine::preloadEffect(const std::string& path) {
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     if (EngineObserver* o = observer()) o->onSound(path, loop);
+    const int channel = startEffect(path, loop);
+    // A loop counts as started whether or not it could play (missing file, no
+    // free channel), as the observer was told: its stop is then told too, so
+    // a trace reads the same on every host.
+    if (loop) {
+        // A channel held by a loop is only reused once that loop has ended.
+        if (channel >= 0)
+            std::erase_if(loops_, [channel](const Loop& l) { return l.channel == channel; });
+        loops_.push_back({path, channel});
+    }
+    return channel < 0 ? 0 : nextEffectId_++;
+}
+
+int AudioEngine::startEffect(const std::string& path, bool loop) {
     const std::string full = resolve(path);
-    if (full.empty()) return 0;
+    if (full.empty()) return -1;
     if (!backend_->loadEffect(full)) {
         reportFailure(path, "cannot be decoded");
-        return 0;
+        return -1;
     }
-    if (!backend_->playEffect(full, loop)) return 0;
-    return nextEffectId_++;
+    return backend_->playEffect(full, loop);
+}
+
+void AudioEngine::stopLoopingEffects() {
+    // Taken first: an observer may play or stop sounds in turn.
+    const std::vector<Loop> loops = std::move(loops_);
+    loops_.clear();
+    for (const Loop& l : loops) {
+        if (EngineObserver* o = observer()) o->onSoundStop(l.path);
+        backend_->stopEffect(l.channel);
+    }
+}
+
+std::vector<std::string> AudioEngine::liveLoops() const {
+    std::vector<std::string> paths;
+    paths.reserve(loops_.size());
+    for (const Loop& l : loops_) paths.push_back(l.path);
+    return paths;
 }
 
 void AudioEngine::stopAllEffects() {
     if (EngineObserver* o = observer()) o->onSoundStopAll();
+    loops_.clear();
     backend_->stopAllEffects();
 }
 

@@ -26,8 +26,11 @@ public:
 
     // False when the file cannot be decoded.
     virtual bool loadEffect(const std::string& fullPath) = 0;
-    // Called after a successful loadEffect. False when no channel is free.
-    virtual bool playEffect(const std::string& fullPath, bool loop) = 0;
+    // Called after a successful loadEffect. The channel the effect plays on
+    // (>= 0), or -1 when no channel is free.
+    virtual int playEffect(const std::string& fullPath, bool loop) = 0;
+    // Ends what plays on a channel playEffect returned.
+    virtual void stopEffect(int channel) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;

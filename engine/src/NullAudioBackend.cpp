@@ -1,5 +1,7 @@
 #include "NullAudioBackend.h"
 
+#include <limits>
+
 namespace eng {
 
 // The engine has already checked that the file exists; without a decoder there
@@ -16,10 +18,11 @@ bool NullAudioBackend::loadEffect(const std::string& fullPath) {
     return true;
 }
 
-bool NullAudioBackend::playEffect(const std::string& fullPath, bool loop) {
+int NullAudioBackend::playEffect(const std::string& fullPath, bool loop) {
     (void)fullPath;
     (void)loop;
-    return true;
+    if (nextChannel_ == std::numeric_limits<int>::max()) nextChannel_ = 0;
+    return nextChannel_++;
 }
 
 }  // namespace eng

@@ -19,7 +19,8 @@ public:
     void setMusicVolume(float volume) override { (void)volume; }
 
     bool loadEffect(const std::string& fullPath) override;
-    bool playEffect(const std::string& fullPath, bool loop) override;
+    int playEffect(const std::string& fullPath, bool loop) override;
+    void stopEffect(int channel) override { (void)channel; }
     void stopAllEffects() override {}
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
@@ -27,6 +28,8 @@ public:
 
 private:
     bool musicLoaded_ = false;
+    // Each effect its own channel, as if there were always one free.
+    int nextChannel_ = 0;
 };
 
 }  // namespace eng

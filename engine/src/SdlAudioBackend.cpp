@@ -72,7 +72,11 @@ bool SdlAudioBackend::openDevice() {
         else if (w.musicPaused)
             pauseMusic();
     }
-    for (const auto& [path, loops] : w.effects) playEffect(path, loops);
+    for (size_t channel = 0; channel < w.effects.size(); ++channel) {
+        const auto& [path, loops] = w.effects[channel];
+        if (path.empty()) continue;  // stopped while waiting
+        if (Mix_Chunk* chunk = chunkFor(path)) Mix_PlayChannel(int(channel), chunk, loops ? -1 : 0);
+    }
     if (w.effectsPaused) pauseAllEffects();
     return true;
 }
@@ -161,22 +165,33 @@ bool SdlAudioBackend::loadEffect(const std::string& fullPath) {
     return chunkFor(fullPath) != nullptr;
 }
 
-bool SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
+int SdlAudioBackend::playEffect(const std::string& fullPath, bool loop) {
     if (!open_) {
-        // A burst before the device opens plays no more than it has channels for.
-        if (failed_ || waiting_.effects.size() >= size_t(kChannels)) return false;
+        // Each waits for a channel of its own, the one it will play on; a
+        // burst before the device opens plays no more than there are channels.
+        if (failed_ || waiting_.effects.size() >= size_t(kChannels)) return -1;
         waiting_.effects.emplace_back(fullPath, loop);
-        return true;
+        return int(waiting_.effects.size()) - 1;
     }
     Mix_Chunk* chunk = chunkFor(fullPath);
-    if (chunk == nullptr) return false;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    return channel >= 0;  // every channel busy: this effect is dropped
+    if (chunk == nullptr) return -1;
+    // -1 when every channel is busy: this effect is dropped.
+    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioBackend::stopEffect(int channel) {
+    if (!open_) {
+        // Its channel stays taken, so the others keep theirs.
+        if (channel >= 0 && size_t(channel) < waiting_.effects.size())
+            waiting_.effects[size_t(channel)].first.clear();
+        return;
+    }
+    if (channel >= 0) Mix_HaltChannel(channel);
 }
 
 void SdlAudioBackend::stopAllEffects() {
     if (!open_) {
-        waiting_.effects.clear();
+        for (auto& effect : waiting_.effects) effect.first.clear();
         return;
     }
     Mix_HaltChannel(-1);

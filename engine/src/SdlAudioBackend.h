@@ -40,7 +40,8 @@ public:
     void setMusicVolume(float volume) override;
 
     bool loadEffect(const std::string& fullPath) override;
-    bool playEffect(const std::string& fullPath, bool loop) override;
+    int playEffect(const std::string& fullPath, bool loop) override;
+    void stopEffect(int channel) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
@@ -68,7 +69,8 @@ private:
         bool musicLoops = false;
         bool musicPaused = false;
         std::vector<std::string> preloads;
-        std::vector<std::pair<std::string, bool>> effects;  // path, loops
+        // Path (empty once stopped) and whether it loops; the index is its channel.
+        std::vector<std::pair<std::string, bool>> effects;
         bool effectsPaused = false;
         float musicVolume = 1.f;
         float effectsVolume = 1.f;

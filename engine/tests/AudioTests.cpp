@@ -132,6 +132,34 @@ TEST_P(AudioTest, PlayingEffectsGivesDistinctIds) {
     EXPECT_NE(first, second);
 }
 
+TEST_P(AudioTest, LoopsAreKnownUntilStoppedAndEachStopIsTold) {
+    audio().playEffect("sounds/tone.wav", true);
+    audio().playEffect("sounds/tone.wav");
+    audio().playEffect("sounds/tone.wav", true);
+    // Nothing plays, but the game started it: its stop is told as its start was.
+    audio().playEffect("sounds/none.mp3", true);
+    EXPECT_EQ(audio().liveLoops(),
+              (std::vector<std::string>{"sounds/tone.wav", "sounds/tone.wav", "sounds/none.mp3"}));
+
+    trace_.events.clear();
+    audio().stopLoopingEffects();
+    EXPECT_TRUE(audio().liveLoops().empty());
+    EXPECT_EQ(trace_.events,
+              (std::vector<std::string>{"sound-stop sounds/tone.wav", "sound-stop sounds/tone.wav",
+                                        "sound-stop sounds/none.mp3"}));
+    // Already stopped: nothing more to tell.
+    audio().stopLoopingEffects();
+    EXPECT_EQ(trace_.events.size(), 3u);
+
+    // Stopping all ends the loops as well; they are not stopped twice.
+    audio().playEffect("sounds/tone.wav", true);
+    audio().stopAllEffects();
+    EXPECT_TRUE(audio().liveLoops().empty());
+    trace_.events.clear();
+    audio().stopLoopingEffects();
+    EXPECT_TRUE(trace_.events.empty());
+}
+
 TEST_P(AudioTest, MissingFileIsLoggedOnceAndStillTraced) {
     EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
     EXPECT_EQ(audio().playEffect("sounds/none.mp3"), 0u);
@@ -228,13 +256,18 @@ TEST_P(AudioOpeningLaterTest, WhatWasAskedStartsWhenTheDeviceOpens) {
     EXPECT_EQ(trace_.events.size(), 4u) << "opening adds nothing to the trace";
     EXPECT_TRUE(AudioEngine::openDevice()) << "a second open changes nothing";
     EXPECT_EQ(Mix_Playing(-1), 1);
+    // The loop plays on the channel it was given while it waited.
+    audio().stopLoopingEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
-TEST_P(AudioOpeningLaterTest, MusicStoppedBeforeTheDeviceOpensNeverStarts) {
+TEST_P(AudioOpeningLaterTest, WhatWasStoppedBeforeTheDeviceOpensNeverStarts) {
     audio().playBackgroundMusic("sounds/tone.wav", true);
     audio().playEffect("sounds/tone.wav", true);
     audio().stopBackgroundMusic();
     audio().stopAllEffects();
+    audio().playEffect("sounds/tone.wav", true);
+    audio().stopLoopingEffects();
     ASSERT_TRUE(AudioEngine::openDevice());
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(Mix_PlayingMusic(), 0);

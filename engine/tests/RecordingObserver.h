@@ -20,6 +20,7 @@ public:
     void onSound(const std::string& path, bool loop) override {
         events.push_back((loop ? "sound-loop " : "sound ") + path);
     }
+    void onSoundStop(const std::string& path) override { events.push_back("sound-stop " + path); }
     void onSoundStopAll() override { events.push_back("sound-stop-all"); }
     void onSoundPauseAll() override { events.push_back("sound-pause-all"); }
     void onSoundResumeAll() override { events.push_back("sound-resume-all"); }

@@ -15,6 +15,7 @@ TEST(TraceLines, FormatEveryEventKind) {
     now = 1.0 / 60.0;
     trace.onSound("sounds/btnsound.mp3", false);
     trace.onSound("sounds/fry.mp3", true);
+    trace.onSoundStop("sounds/fry.mp3");
     trace.onSoundStopAll();
     trace.onMusic("sounds/bgmusic.mp3", true);
     trace.onMusic("sounds/win.mp3", false);
@@ -31,6 +32,7 @@ TEST(TraceLines, FormatEveryEventKind) {
               "0.000 scene MenuScene\n"
               "0.017 sound sounds/btnsound.mp3\n"
               "0.017 sound-loop sounds/fry.mp3\n"
+              "0.017 sound-stop sounds/fry.mp3\n"
               "0.017 sound-stop-all\n"
               "0.017 music sounds/bgmusic.mp3 loop\n"
               "0.017 music sounds/win.mp3 once\n"

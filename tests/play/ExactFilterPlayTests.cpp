@@ -52,7 +52,7 @@ TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
         renderer->setNearestWhereExact(nearestWhereExact);
         const unsigned begun = renderer->framesBegun();
         director.mainLoop(0.f);
-        // Unchanged frames are skipped: drawn again on purpose.
+        // Unchanged frames are skipped; this one must be drawn anew.
         director.redrawFrame();
         // A frame left undrawn would compare a picture with itself.
         EXPECT_EQ(renderer->framesBegun(), begun + 1) << "the frame was not drawn again";

@@ -19,10 +19,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameSession.h"
 #include "RandomPlayer.h"
 #include "app/SceneRegistry.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
@@ -54,6 +57,30 @@ Settings settings() {
     s.roundEvents = std::max(1, int(envNumber("OVF_RANDOM_PLAY_ROUND", s.roundEvents)));
     if (const long seed = envNumber("OVF_RANDOM_PLAY_SEED", -1); seed >= 0) s.seed = uint32_t(seed);
     return s;
+}
+
+// Seconds of the title screen, untouched, played after each round's way back.
+constexpr int kQuietMenuFrames = 3 * 60;
+
+std::string join(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const auto& p : paths) text += (text.empty() ? "" : ", ") + p;
+    return text;
+}
+
+// The sounds of `heard` that `allowed` does not account for, each allowed
+// sound covering one hearing.
+std::vector<std::string> beyond(std::vector<std::string> heard, std::vector<std::string> allowed) {
+    std::vector<std::string> extra;
+    for (const auto& h : heard) {
+        auto it = std::find(allowed.begin(), allowed.end(), h);
+        if (it == allowed.end()) {
+            extra.push_back(h);
+        } else {
+            allowed.erase(it);
+        }
+    }
+    return extra;
 }
 
 std::string describe(const PlayCounts& c) {
@@ -91,6 +118,8 @@ TEST_P(RandomPlay, EveryRoundLeavesAWayBackToTheMenu) {
     std::string error;
     ASSERT_TRUE(session.start(setup, error)) << error;
 
+    // What each round heard on the title screen, checked at the end.
+    std::vector<std::pair<std::string, std::vector<std::string>>> hearings;
     PlayCounts total;
     int round = 0;
     for (; total.events() < s.events; ++round) {
@@ -107,10 +136,29 @@ TEST_P(RandomPlay, EveryRoundLeavesAWayBackToTheMenu) {
         const std::string problem = player.play();
         total.add(player.counts());
         ASSERT_EQ(problem, "") << scene << ", round " << round << ", seed " << seed;
+        MenuEarshot earshot;
         const std::string stuck = findWayToMenu();
         ASSERT_EQ(stuck, "") << scene << ", round " << round << ", seed " << seed << "\n"
                              << player.recentEvents();
+        // The title screen is all the child hears now: no loop of the scene
+        // left, and nothing of it starting later.
+        EXPECT_EQ(join(eng::AudioEngine::getInstance().liveLoops()), "")
+            << "loops playing on the title screen; " << scene << ", round " << round << ", seed "
+            << seed << "\n"
+            << player.recentEvents();
+        playFrames(kQuietMenuFrames);
+        hearings.emplace_back("round " + std::to_string(round) + ", seed " + std::to_string(seed) +
+                                  "\n" + player.recentEvents(),
+                              earshot.heard());
+        if (HasFailure()) break;
     }
+    // What the title screen plays by itself as it comes in; anything more
+    // heard there after a round came from the scene left.
+    // Played longer than any round's stay there (the splash's way is a 4 s wait).
+    const std::vector<std::string> menuSounds = menuOwnSounds(kQuietMenuFrames + 5 * 60);
+    for (const auto& [where, heard] : hearings)
+        EXPECT_EQ(join(beyond(heard, menuSounds)), "")
+            << "sounds of another scene on the title screen; " << scene << ", " << where;
     std::cout << "random play " << scene << ": " << round << " rounds, seeds " << firstSeed
               << " to " << firstSeed + uint32_t(round) - 1 << ": " << describe(total) << '\n';
     RecordProperty("events", std::to_string(total.events()));

@@ -11,9 +11,11 @@
 
 #include "SceneQuery.h"
 #include "ScriptRunner.h"
+#include "app/SceneRegistry.h"
 #include "engine/DesktopHost.h"
 #include "engine/Director.h"
 #include "engine/HostChannel.h"
+#include "engine/Observer.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -389,6 +391,42 @@ std::string findWayToMenu() {
     for (int i = 0; i < 180 && director.isInTransition(); ++i) step(1);
     if (runningScene() == "MenuScene") return {};
     return "no way back to MenuScene (" + tried + "); now in " + runningScene();
+}
+
+MenuEarshot::MenuEarshot() : before_(eng::observer()), listening_(runningScene() == "MenuScene") {
+    eng::setObserver(this);
+}
+
+MenuEarshot::~MenuEarshot() {
+    eng::setObserver(before_);
+}
+
+void MenuEarshot::onScene(const std::string& name) {
+    if (name == "MenuScene") listening_ = true;
+    if (before_) before_->onScene(name);
+}
+
+void MenuEarshot::onSound(const std::string& path, bool loop) {
+    if (listening_) heard_.push_back(path);
+    if (before_) before_->onSound(path, loop);
+}
+
+void MenuEarshot::onLog(const std::string& line) {
+    if (before_) before_->onLog(line);
+}
+
+std::vector<std::string> menuOwnSounds(int frames) {
+    auto& director = eng::Director::getInstance();
+    MenuEarshot earshot;
+    director.replaceScene(eng::Transition::slideInTop(1.f, makeSceneByName("MenuScene")));
+    step(1);
+    for (int i = 0; i < 180 && director.isInTransition(); ++i) step(1);
+    step(frames);
+    return earshot.heard();
+}
+
+void playFrames(int n) {
+    step(n);
 }
 
 // --- crash reports ----------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "FrameChecker.h"
 #include "engine/Geometry.h"
+#include "engine/Observer.h"
 
 namespace play {
 
@@ -108,6 +109,34 @@ private:
 // in the quit dialogue. Lifts a touch left down first. Returns an empty string
 // once MenuScene runs, else where it got stuck.
 std::string findWayToMenu();
+
+// Listens, while it lives, for the effects started once MenuScene is made to
+// run (at once, if it runs already). The observer set before is kept and told
+// too.
+class MenuEarshot : public eng::EngineObserver {
+public:
+    MenuEarshot();
+    ~MenuEarshot() override;
+    MenuEarshot(const MenuEarshot&) = delete;
+    MenuEarshot& operator=(const MenuEarshot&) = delete;
+
+    void onScene(const std::string& name) override;
+    void onSound(const std::string& path, bool loop) override;
+    void onLog(const std::string& line) override;
+    const std::vector<std::string>& heard() const { return heard_; }
+
+private:
+    eng::EngineObserver* before_;
+    bool listening_;
+    std::vector<std::string> heard_;
+};
+
+// The effects the title screen makes by itself: a new MenuScene slid in over
+// the running scene and played for `frames` frames after the slide.
+std::vector<std::string> menuOwnSounds(int frames);
+
+// Plays `n` frames with no input.
+void playFrames(int n);
 
 // The running scene's class name ("" for none).
 std::string runningScene();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace eng {
 
@@ -51,8 +52,16 @@ public:
     // Decodes the file now so the first play does not wait.
     void preloadEffect(const std::string& path);
     // An id (> 0) for the effect started, 0 when nothing plays (missing file).
-    // loop: repeat until stopAllEffects.
+    // loop: repeat until stopLoopingEffects or stopAllEffects.
     unsigned playEffect(const std::string& path, bool loop = false);
+    // Ends every looping effect still playing, each told to the observer as
+    // one stop; effects played once go on to their end. A scene leaving the
+    // stage calls it so that none of its loops plays over the next scene.
+    void stopLoopingEffects();
+    // The paths of the looping effects started and not stopped since (paused
+    // ones and ones whose file would not play included), oldest first; a path
+    // looped twice is listed twice.
+    std::vector<std::string> liveLoops() const;
     void stopAllEffects();
     void pauseAllEffects();
     // Paused effects continue where they were.
@@ -74,8 +83,16 @@ private:
     // False (logged) for NaN; otherwise keeps the volume held to 0..1 and
     // tells the observer.
     bool takeVolume(float volume, float& kept, const char* which);
+    // The backend's channel, or -1 when nothing plays.
+    int startEffect(const std::string& path, bool loop);
+
+    struct Loop {
+        std::string path;
+        int channel;
+    };
 
     std::unique_ptr<AudioBackend> backend_;
+    std::vector<Loop> loops_;
     std::unordered_set<std::string> failed_;
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;

@@ -14,6 +14,8 @@ public:
         (void)path;
         (void)loop;
     }
+    // One effect the game ended by itself (a looping effect of a scene left).
+    virtual void onSoundStop(const std::string& path) { (void)path; }
     virtual void onSoundStopAll() {}
     virtual void onSoundPauseAll() {}
     virtual void onSoundResumeAll() {}
