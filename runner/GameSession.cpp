@@ -5,8 +5,10 @@
 #include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/GrownUpDialog.h"
 #include "engine/Render.h"
 #include "engine/Texture.h"
+#include "engine/WebHost.h"
 
 namespace runner {
 
@@ -59,10 +61,18 @@ bool GameSession::start(const Setup& setup, std::string& error) {
 
     // The catching game draws its spawn points from lrand48 itself.
     if (setup.seed) srand48(long(*setup.seed));
-    host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
-                       : std::make_shared<eng::DesktopHost>();
+    if (setup.webPage) {
+        host_ = setup.seed ? std::make_shared<eng::WebHost>(*setup.seed)
+                           : std::make_shared<eng::WebHost>();
+    } else {
+        host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
+                           : std::make_shared<eng::DesktopHost>();
+    }
     host_->setOutput(setup.hostOut);
     host_->setOpenLinks(setup.openLinks);
+    // Headless there is nobody to ask, so no link opens there.
+    if (setup.openLinks && !setup.headless)
+        host_->setGrownUpAsker(eng::messageBoxAsker(platform_->window()));
     if (!setup.firstRandom.empty()) host_->queueRandom(setup.firstRandom);
     eng::HostChannel::set(host_);
 

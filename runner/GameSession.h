@@ -21,7 +21,9 @@ public:
     struct Setup {
         bool headless = false;
         std::optional<uint32_t> seed;  // none: seeded from the system
-        bool openLinks = false;
+        bool openLinks = false;        // desktop: open links after the grown-ups' check
+        // In the browser page: links go to the page's own check and a new tab.
+        bool webPage = false;
         int windowWidth = 0;  // 0: fit the screen's height
         int windowHeight = 0;
         std::string firstScene;           // empty: the splash
