@@ -22,6 +22,7 @@ GameSession::~GameSession() {
     platform_.reset();
     eng::AudioEngine::end();
     eng::HostChannel::set(nullptr);
+    if (pageObserver_) eng::setObserver(nullptr);
 }
 
 bool GameSession::isSceneName(const std::string& name) {
@@ -62,6 +63,8 @@ bool GameSession::start(const Setup& setup, std::string& error) {
     // The catching game draws its spawn points from lrand48 itself.
     if (setup.seed) srand48(long(*setup.seed));
     if (setup.webPage) {
+        pageObserver_ = std::make_unique<eng::PageObserver>();
+        eng::setObserver(pageObserver_.get());
         host_ = setup.seed ? std::make_shared<eng::WebHost>(*setup.seed)
                            : std::make_shared<eng::WebHost>();
     } else {

@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/DesktopHost.h"
+#include "engine/PageObserver.h"
 #include "engine/Platform.h"
 
 namespace runner {
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<eng::Platform> platform_;
     std::shared_ptr<eng::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<eng::PageObserver> pageObserver_;  // in the browser page only
 };
 
 }  // namespace runner

@@ -1,0 +1,32 @@
+#include "engine/PageObserver.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+#endif
+
+namespace eng {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, ovfPageReport, (const char* what, const char* value), {
+    if (typeof Module.ovfReport == = "function")
+        Module.ovfReport(UTF8ToString(what), UTF8ToString(value));
+});
+
+PageObserver::Report pageReport() {
+    return [](const std::string& what, const std::string& value) {
+        ovfPageReport(what.c_str(), value.c_str());
+    };
+}
+#else
+PageObserver::Report pageReport() {
+    return {};
+}
+#endif
+
+}  // namespace
+
+PageObserver::PageObserver() : report_(pageReport()) {}
+
+}  // namespace eng
