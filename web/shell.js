@@ -17,6 +17,8 @@
     const page = {
         scene: "",
         music: "stopped",
+        volumes: {},  // "music" / "effects" -> the last volume set
+        reports: [],  // every "what=value" the game reported, in order
         started: false,
         firstFrameMs: null,  // from navigation start to the first frame drawn
         errors: [],
@@ -176,8 +178,10 @@
         printErr,
         ovfOpenLink: askGrownUp,
         ovfReport: (what, value) => {
+            page.reports.push(what + "=" + value);
             if (what === "scene") page.scene = value;
             if (what === "music") page.music = value;
+            if (what.startsWith("volume ")) page.volumes[what.slice(7)] = Number(value);
         },
         // The game starts on the first tap, with the module already loaded.
         preRun: [() => {

@@ -1,5 +1,7 @@
 #include "engine/PageObserver.h"
 
+#include <cstdio>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten/em_js.h>
 #endif
@@ -28,5 +30,11 @@ PageObserver::Report pageReport() {
 }  // namespace
 
 PageObserver::PageObserver() : report_(pageReport()) {}
+
+void PageObserver::onVolume(const std::string& which, float v) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", double(v));
+    send(("volume " + which).c_str(), value);
+}
 
 }  // namespace eng

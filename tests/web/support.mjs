@@ -120,3 +120,68 @@ export function runNative(args) {
     const r = spawnSync(NATIVE_RUNNER, args, { encoding: "utf8", maxBuffer: 64 << 20 });
     return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
+
+export const RUNNER_MODULE = process.env.OVF_WEB_RUNNER || "ovenfrolic-runner.js";
+export const GAME_PAGE = process.env.OVF_WEB_PAGE || "index.html";
+
+// Serves the browser build with the test pages beside it.
+export function serveBuild() {
+    return serve([["/tests/", join(ROOT, "tests/web")], ["/", WEB_DIR]]);
+}
+
+// One run of the runner module in a fresh page, as the native runner would be
+// run with `args`. `files` (path -> text) are put into its file system first;
+// `collect` are paths whose bytes come back (Buffers) in `files`.
+export async function runInPage(browser, server, { args, files = {}, collect = [] }) {
+    const page = await browser.newPage();
+    try {
+        await page.evaluateOnNewDocument((f) => {
+            window.ovfRunFiles = f;
+        }, files);
+        const q = new URLSearchParams({
+            args: JSON.stringify(args),
+            collect: JSON.stringify(collect),
+            module: RUNNER_MODULE,
+        });
+        await page.goto(`${server.url}/tests/runner.html?${q}`);
+        await waitFor(page, () => window.ovfRun.done, undefined, 180000);
+        const run = await page.evaluate(() => window.ovfRun);
+        const got = {};
+        for (const [p, b64] of Object.entries(run.files)) got[p] = b64 && Buffer.from(b64, "base64");
+        return { status: run.status, stdout: run.out.join("\n") + (run.out.length ? "\n" : ""),
+            stderr: run.err.join("\n"), files: got };
+    } finally {
+        await page.close();
+    }
+}
+
+// The script's own "# args:" line, as check-trace reads it.
+export function scriptArgs(text) {
+    const m = text.match(/^# args:[ ]*(.*)$/m);
+    return m ? m[1].split(/\s+/).filter(Boolean) : [];
+}
+
+// The canvas as the page shows it, as a decoded PNG (pngjs).
+export async function canvasShot(page) {
+    const { PNG } = await import("pngjs");
+    const el = await page.$("#canvas");
+    return PNG.sync.read(Buffer.from(await el.screenshot({ type: "png" })));
+}
+
+// How many distinct colours (in 4-bit steps) a picture holds: a blank or
+// single-colour canvas has one or two.
+export function colourCount(png) {
+    const seen = new Set();
+    for (let i = 0; i < png.data.length; i += 4)
+        seen.add(((png.data[i] >> 4) << 8) | ((png.data[i + 1] >> 4) << 4) | (png.data[i + 2] >> 4));
+    return seen.size;
+}
+
+// A design point (640 x 960, origin bottom left) in the page's CSS pixels.
+export async function designToPage(page, x, y) {
+    const r = await page.evaluate(() => {
+        const b = document.getElementById("canvas").getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height };
+    });
+    return { x: r.left + (x / 640) * r.width, y: r.top + (1 - y / 960) * r.height };
+}

@@ -2,7 +2,8 @@
 // Tells the browser page what the game is doing that the page (and its tests)
 // cannot see in the canvas: the running scene and whether the music plays.
 // Each change becomes one call of Module.ovfReport(what, value) in the page:
-// ("scene", "MenuScene"), ("music", "playing" | "paused" | "stopped").
+// ("scene", "MenuScene"), ("music", "playing" | "paused" | "stopped"),
+// ("volume music" | "volume effects", "0.3"), ("sound", its file).
 
 #include <functional>
 #include <string>
@@ -20,10 +21,12 @@ public:
     explicit PageObserver(Report report) : report_(std::move(report)) {}
 
     void onScene(const std::string& name) override { send("scene", name); }
+    void onSound(const std::string& path, bool) override { send("sound", path); }
     void onMusic(const std::string&, bool) override { send("music", "playing"); }
     void onMusicPause() override { send("music", "paused"); }
     void onMusicResume() override { send("music", "playing"); }
     void onMusicStop() override { send("music", "stopped"); }
+    void onVolume(const std::string& which, float v) override;
 
 private:
     void send(const char* what, const std::string& value) {
