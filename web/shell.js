@@ -20,7 +20,7 @@
         volumes: {},  // "music" / "effects" -> the last volume set
         reports: [],  // every "what=value" the game reported, in order
         started: false,
-        firstFrameMs: null,  // from navigation start to the first frame drawn
+        firstSceneMs: null,  // page time of the game's first scene (its first frame)
         errors: [],
         links: [],  // links a grown-up let through
     };
@@ -160,6 +160,26 @@
     }
     window.addEventListener("error", (e) => page.errors.push(String(e.message)));
 
+    // ---- frame times: how long each animation-frame callback (the game's
+    // frame) ran, the last few hundred
+
+    const frameMs = [];
+    const nativeRaf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => nativeRaf((t) => {
+        const t0 = performance.now();
+        try {
+            cb(t);
+        } finally {
+            frameMs.push(performance.now() - t0);
+            if (frameMs.length > 600) frameMs.shift();
+        }
+    });
+    page.frameTimes = (n) => {
+        const last = frameMs.slice(-n).sort((a, b) => a - b);
+        const mean = last.reduce((a, b) => a + b, 0) / Math.max(1, last.length);
+        return { frames: last.length, mean, p95: last[Math.floor(last.length * 0.95)] || 0 };
+    };
+
     // ---- the module
 
     const params = new URLSearchParams(location.search);
@@ -179,7 +199,10 @@
         ovfOpenLink: askGrownUp,
         ovfReport: (what, value) => {
             page.reports.push(what + "=" + value);
-            if (what === "scene") page.scene = value;
+            if (what === "scene") {
+                page.scene = value;
+                if (page.firstSceneMs === null) page.firstSceneMs = performance.now();
+            }
             if (what === "music") page.music = value;
             if (what.startsWith("volume ")) page.volumes[what.slice(7)] = Number(value);
         },
@@ -191,9 +214,6 @@
         }],
         onRuntimeInitialized: () => {
             page.started = true;
-            requestAnimationFrame(() => {
-                page.firstFrameMs = performance.now();
-            });
         },
         setStatus: (text) => {
             if (text) startNote.textContent = text;

@@ -1,0 +1,93 @@
+// Measures the browser build for the README (not a test): download sizes, the
+// time to the first frame in the page, and the frame time of a few heavy
+// scenes, the runner module in the page against the native runner in the same
+// run. usage: node tests/web/tools/measure.mjs  (OVF_* settings as the tests)
+import { mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { tmpdir } from "node:os";
+
+import { GAME_PAGE, WEB_DIR, launch, runInPage, runNative, serveBuild, waitFor } from "../support.mjs";
+
+const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+
+function sizes() {
+    const rows = [];
+    for (const f of readdirSync(WEB_DIR).sort()) {
+        const p = join(WEB_DIR, f);
+        if (!statSync(p).isFile() || !/\.(wasm|js|data|html|css)$/.test(f)) continue;
+        const bytes = readFileSync(p);
+        rows.push({ file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
+    }
+    return rows;
+}
+
+async function firstFrame(browser, server) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 1, hasTouch: true });
+    await page.goto(`${server.url}/${GAME_PAGE}`);
+    await waitFor(page, () => !document.getElementById("start-button").disabled, undefined, 120000);
+    const ready = await page.evaluate(() => performance.now());
+    await page.click("#start-button");
+    const tapped = await page.evaluate(() => performance.now());
+    await waitFor(page, () => window.ovfPage.firstSceneMs !== null);
+    const first = await page.evaluate(() => window.ovfPage.firstSceneMs);
+    // The real loop's cost per frame on the title screen (requestAnimationFrame callbacks).
+    await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
+    await new Promise((r) => setTimeout(r, 1500));
+    const loop = await page.evaluate(() => window.ovfPage.frameTimes(120));
+    await page.close();
+    return { ready, tapToFirstFrame: first - tapped, loop };
+}
+
+// The runner draws and reads back one frame per step, the same work natively
+// and in the page.
+const FRAMES = 180;
+const heavy = ["MenuScene", "CakeCreamMinigame", "DonutToppingScene", "PizzaSauceScene"];
+
+async function frameTimes(browser, server) {
+    const dir = mkdtempSync(join(tmpdir(), "ovf-measure-"));
+    const script = `wait 1\nrepeat ${FRAMES}\nframes 1\npixel 320 480\nend\n`;
+    writeFileSync(join(dir, "f.script"), script);
+    const warm = "wait 1\n";
+    writeFileSync(join(dir, "w.script"), warm);
+    const rows = [];
+    for (const scene of heavy) {
+        const args = ["--headless", "--seed", "1", "--scene", scene];
+        const time = async (f) => {
+            const t = performance.now();
+            await f();
+            return performance.now() - t;
+        };
+        const nativeFull = await time(() => runNative([...args, "--script", join(dir, "f.script")]));
+        const nativeBase = await time(() => runNative([...args, "--script", join(dir, "w.script")]));
+        const pageFull = await time(() => runInPage(browser, server,
+            { args: [...args, "--script", "/f.script"], files: { "/f.script": script } }));
+        const pageBase = await time(() => runInPage(browser, server,
+            { args: [...args, "--script", "/w.script"], files: { "/w.script": warm } }));
+        rows.push({ scene, nativeMs: (nativeFull - nativeBase) / FRAMES,
+            pageMs: (pageFull - pageBase) / FRAMES });
+    }
+    return rows;
+}
+
+const server = await serveBuild();
+const browser = await launch();
+try {
+    const s = sizes();
+    console.log("| file | size | gzipped |\n|---|---|---|");
+    for (const r of s) console.log(`| ${r.file} | ${kb(r.bytes)} | ${kb(r.gzip)} |`);
+    const total = s.reduce((a, r) => ({ bytes: a.bytes + r.bytes, gzip: a.gzip + r.gzip }),
+        { bytes: 0, gzip: 0 });
+    console.log(`| all | ${kb(total.bytes)} | ${kb(total.gzip)} |`);
+    const ff = await firstFrame(browser, server);
+    console.log(`\npage loaded and compiled (start button ready): ${ff.ready.toFixed(0)} ms after navigation`);
+    console.log(`tap to first frame: ${ff.tapToFirstFrame.toFixed(0)} ms`);
+    console.log(`title screen loop: ${ff.loop.mean.toFixed(2)} ms a frame (95th percentile ${ff.loop.p95.toFixed(2)} ms)`);
+    console.log("\n| scene | native ms/frame | page ms/frame |\n|---|---|---|");
+    for (const r of await frameTimes(browser, server))
+        console.log(`| ${r.scene} | ${r.nativeMs.toFixed(2)} | ${r.pageMs.toFixed(2)} |`);
+} finally {
+    await browser.close();
+    await server.close();
+}
