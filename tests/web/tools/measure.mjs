@@ -1,13 +1,14 @@
 // Measures the browser build for the README (not a test): download sizes, the
 // time to the first frame in the page, and the frame time of a few heavy
 // scenes, the runner module in the page against the native runner in the same
-// run. usage: node tests/web/tools/measure.mjs  (OVF_* settings as the tests)
+// run; and takes docs/web-screenshot.png.
+// usage: node tests/web/tools/measure.mjs  (OVF_* settings as the tests)
 import { mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { tmpdir } from "node:os";
 
-import { GAME_PAGE, WEB_DIR, launch, runInPage, runNative, serveBuild, waitFor } from "../support.mjs";
+import { GAME_PAGE, ROOT, WEB_DIR, launch, runInPage, runNative, serveBuild, waitFor } from "../support.mjs";
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
@@ -36,6 +37,10 @@ async function firstFrame(browser, server) {
     await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
     await new Promise((r) => setTimeout(r, 1500));
     const loop = await page.evaluate(() => window.ovfPage.frameTimes(120));
+    // A phone-shaped window: the game letterboxed at 2:3.
+    await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true });
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.screenshot({ path: join(ROOT, "docs/web-screenshot.png") });
     await page.close();
     return { ready, tapToFirstFrame: first - tapped, loop };
 }
