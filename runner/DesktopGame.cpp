@@ -2,18 +2,22 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <cmath>
 #include <iostream>
 
+#include "GameLoop.h"
 #include "GameSession.h"
-#include "engine/Director.h"
 
 namespace runner {
 
 namespace {
 
-// A long stall (a dragged window, a debugger) must not make the game jump.
-constexpr double kLongestStep = 0.1;
+// SDL_Delay sleeps whole milliseconds; rounding down keeps frames on time
+// (the next step's own wait takes up the rest).
+void waitSeconds(double seconds) {
+    const auto ms = Uint32(std::floor(seconds * 1000.0));
+    if (ms > 0) SDL_Delay(ms);
+}
 
 }  // namespace
 
@@ -40,27 +44,8 @@ int DesktopGame::run(const Options& options) {
         return 1;
     }
 
-    auto& director = eng::Director::getInstance();
-    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!director.hasEnded()) {
-        const eng::PlatformEvents events = session.platform().pollEvents();
-        if (events.quit) break;
-        if (events.minimized) session.app().applicationDidEnterBackground();
-        if (events.restored) session.app().applicationWillEnterForeground();
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(double(now - last) / ticksPerSecond, kLongestStep);
-        last = now;
-        if (director.isAnimating()) {
-            director.mainLoop(float(dt));
-            session.platform().present();
-        }
-        // Sleep off the rest of the frame (all of it while in the background).
-        const double interval = director.getAnimationInterval();
-        const double used = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (used < interval) SDL_Delay(Uint32((interval - used) * 1000.0));
-    }
+    GameLoop loop(session);
+    while (loop.step()) waitSeconds(loop.secondsUntilNextStep());
     return 0;
 }
 

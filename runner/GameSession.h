@@ -48,6 +48,9 @@ public:
     // with a message in `error` when there is no renderer.
     bool start(const Setup& setup, std::string& error);
 
+    // The loop calls this after each present; the first one finishes start-up.
+    void firstFrameShown() {}
+
     eng::Platform& platform() { return *platform_; }
     eng::DesktopHost& host() { return *host_; }
     AppDelegate& app() { return *app_; }

@@ -127,8 +127,8 @@ void Director::removeTouchObserver(TouchObserver* o) {
     std::erase(touchObservers_, o);
 }
 
-void Director::mainLoop(float dt) {
-    if (!animating_) return;
+bool Director::mainLoop(float dt) {
+    if (!animating_) return false;
     ++frames_;
     totalTime_ += dt;
     deliverInput();
@@ -140,6 +140,7 @@ void Director::mainLoop(float dt) {
         drawFrame();
     else
         framePending_ = true;
+    return drawsEveryFrame_;
 }
 
 void Director::drawPendingFrame() {

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -11,19 +16,28 @@ namespace eng {
 
 namespace {
 
+// The usable part of the display, less room for the title bar; false when
+// the display does not say.
+bool windowRoom(int& w, int& h) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return false;
+    w = usable.w;
+    h = usable.h * 9 / 10;
+    return true;
+}
+
 // Portrait 2:3, as tall as the usable screen allows.
 void defaultWindowSize(int& w, int& h) {
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) {
+    int roomW = 0, roomH = 0;
+    if (!windowRoom(roomW, roomH)) {
         w = 640;
         h = 960;
         return;
     }
-    // Leave room for the title bar.
-    h = usable.h * 9 / 10;
+    h = roomH;
     w = h * 2 / 3;
-    if (w > usable.w) {
-        w = usable.w;
+    if (w > roomW) {
+        w = roomW;
         h = w * 3 / 2;
     }
 }
@@ -33,6 +47,25 @@ SdlRenderer* sdlRenderer() {
 }
 
 }  // namespace
+
+PictureBox letterbox(int windowWidth, int windowHeight, Size design) {
+    if (windowWidth <= 0 || windowHeight <= 0 || design.width <= 0 || design.height <= 0)
+        return {0, 0, std::max(windowWidth, 0), std::max(windowHeight, 0)};
+    const double scale =
+        std::min(double(windowWidth) / design.width, double(windowHeight) / design.height);
+    // Rounded, so a window of the design's shape to the pixel is filled whole.
+    const int w = std::clamp(int(std::lround(design.width * scale)), 1, windowWidth);
+    const int h = std::clamp(int(std::lround(design.height * scale)), 1, windowHeight);
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+void fitWindowSize(int& width, int& height, int roomWidth, int roomHeight) {
+    if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0) return;
+    if (width <= roomWidth && height <= roomHeight) return;
+    const double scale = std::min(double(roomWidth) / width, double(roomHeight) / height);
+    width = std::max(1, int(double(width) * scale));
+    height = std::max(1, int(double(height) * scale));
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 namespace {
@@ -59,6 +92,10 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
     keepGlDriverLoaded();
 #endif
     if (config.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Touch input arrives as finger events; SDL's mouse copies of them would
+    // be a second touch, and the mouse's touch copies a second mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("cannot start video: %s", SDL_GetError());
         return nullptr;
@@ -75,7 +112,11 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
         h = int(design.height);
         flags |= SDL_WINDOW_HIDDEN;
     } else {
-        if (w <= 0 || h <= 0) defaultWindowSize(w, h);
+        int roomW = 0, roomH = 0;
+        if (w <= 0 || h <= 0)
+            defaultWindowSize(w, h);
+        else if (windowRoom(roomW, roomH))
+            fitWindowSize(w, h, roomW, roomH);
         if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     }
     p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -84,10 +125,15 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
         log("cannot create the window: %s", SDL_GetError());
         return nullptr;  // the destructor shuts video down again
     }
-    auto renderer = SdlRenderer::create(p->window_, design);
+    // Headless frames are read back, so they go through the screen canvas;
+    // a window shows them, paced by the display.
+    SdlRenderer::Options options;
+    options.drawToWindow = !config.headless;
+    options.vsync = !config.headless;
+    auto renderer = SdlRenderer::create(p->window_, design, options);
     if (!renderer) return nullptr;
     Director::getInstance().setRenderer(std::move(renderer));
-    Director::getInstance().setFrameSize(p->windowPixels());
+    p->layOut();
     return p;
 }
 
@@ -104,48 +150,190 @@ Size Platform::windowPixels() const {
     return {float(w), float(h)};
 }
 
+double Platform::refreshSeconds() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / double(mode.refresh_rate);
+    return 1.0 / 60.0;
+}
+
+void Platform::layOut() {
+    const Size window = windowPixels();
+    Director& director = Director::getInstance();
+    picture_ = letterbox(int(window.width), int(window.height), director.getWinSize());
+    if (SdlRenderer* r = sdlRenderer())
+        r->setWindowPicture(picture_.x, picture_.y, picture_.width, picture_.height);
+    // Touches arrive in picture pixels.
+    director.setFrameSize({float(picture_.width), float(picture_.height)});
+}
+
+bool Platform::toPicture(float x, float y, bool began, Vec2& out) const {
+    const float px = x - float(picture_.x), py = y - float(picture_.y);
+    const float w = float(picture_.width), h = float(picture_.height);
+    if (began && (px < 0.f || py < 0.f || px >= w || py >= h)) return false;
+    out = {std::clamp(px, 0.f, w), std::clamp(py, 0.f, h)};
+    return true;
+}
+
+void Platform::touchBegan(int id, float x, float y) {
+    // A press while this touch is still down: its release was lost.
+    touchLost(id);
+    Vec2 p;
+    if (!toPicture(x, y, true, p)) return;  // on a bar: no touch
+    touches_.push_back({id, p});
+    Director::getInstance().queueTouchBegan(id, p);
+}
+
+void Platform::touchMoved(int id, float x, float y) {
+    for (ActiveTouch& t : touches_) {
+        if (t.id != id) continue;
+        toPicture(x, y, false, t.last);
+        Director::getInstance().queueTouchMoved(id, t.last);
+        return;
+    }
+}
+
+void Platform::touchEnded(int id, float x, float y) {
+    for (auto it = touches_.begin(); it != touches_.end(); ++it) {
+        if (it->id != id) continue;
+        Vec2 p = it->last;
+        toPicture(x, y, false, p);
+        touches_.erase(it);
+        Director::getInstance().queueTouchEnded(id, p);
+        return;
+    }
+}
+
+void Platform::touchLost(int id) {
+    for (auto it = touches_.begin(); it != touches_.end(); ++it) {
+        if (it->id != id) continue;
+        const Vec2 p = it->last;
+        touches_.erase(it);
+        Director::getInstance().queueTouchEnded(id, p);
+        return;
+    }
+}
+
+void Platform::endAllTouches() {
+    for (const ActiveTouch& t : touches_) Director::getInstance().queueTouchEnded(t.id, t.last);
+    touches_.clear();
+    fingers_.clear();
+}
+
+int Platform::fingerTouchId(int64_t finger, bool add) {
+    for (const auto& [f, id] : fingers_)
+        if (f == finger) return id;
+    if (!add) return -1;
+    // Ids stay positive and away from the mouse's 0.
+    const int id = nextFingerId_;
+    nextFingerId_ = nextFingerId_ == INT32_MAX ? 1 : nextFingerId_ + 1;
+    fingers_.emplace_back(finger, id);
+    return id;
+}
+
 PlatformEvents Platform::pollEvents() {
     PlatformEvents out;
-    Director& director = Director::getInstance();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                out.quit = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) out.minimized = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) out.restored = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    director.setFrameSize({float(e.window.data1), float(e.window.data2)});
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                    mouseDown_ = true;
-                    director.queueTouchBegan(0, {float(e.button.x), float(e.button.y)});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) director.queueTouchMoved(0, {float(e.motion.x), float(e.motion.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    director.queueTouchEnded(0, {float(e.button.x), float(e.button.y)});
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                    e.key.keysym.sym == SDLK_AC_BACK)
-                    director.queueBackKey();
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) handle(e, out);
     return out;
+}
+
+void Platform::handle(const SDL_Event& e, PlatformEvents& out) {
+    Director& director = Director::getInstance();
+    const bool wasAway = minimized_ || hidden_;
+    switch (e.type) {
+        case SDL_QUIT:
+            out.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // The release may go to another window: end the touch here.
+                    endAllTouches();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    layOut();
+                    out.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                touchBegan(0, float(e.button.x), float(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            // The button is up though its release never came.
+            if (!(e.motion.state & SDL_BUTTON_LMASK))
+                touchLost(0);
+            else
+                touchMoved(0, float(e.motion.x), float(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                touchEnded(0, float(e.button.x), float(e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const int id = fingerTouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            // Finger points are fractions of the window.
+            const Size window = windowPixels();
+            const float x = e.tfinger.x * window.width, y = e.tfinger.y * window.height;
+            if (e.type == SDL_FINGERDOWN) {
+                touchBegan(id, x, y);
+            } else if (e.type == SDL_FINGERMOTION) {
+                touchMoved(id, x, y);
+            } else {
+                touchEnded(id, x, y);
+                std::erase_if(fingers_,
+                              [&](const auto& f) { return f.first == e.tfinger.fingerId; });
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                e.key.keysym.sym == SDLK_AC_BACK)
+                director.queueBackKey();
+            break;
+        default:
+            break;
+    }
+    // Only a change that stands at the end of the poll is reported: hidden
+    // and shown again within one poll is no pause.
+    const bool away = minimized_ || hidden_;
+    if (away != wasAway) {
+        bool& undone = away ? out.toForeground : out.toBackground;
+        bool& done = away ? out.toBackground : out.toForeground;
+        if (undone)
+            undone = false;
+        else
+            done = true;
+    }
 }
 
 void Platform::present() {

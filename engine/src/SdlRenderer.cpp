@@ -164,23 +164,32 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, Size designSize) {
+std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, Size designSize,
+                                                 Options options) {
     if (!window) return nullptr;
-    SDL_Renderer* r =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
         log("cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
-    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, designSize));
-    if (!out->gpuFor(*out->screen_)) return nullptr;
+    auto out = std::unique_ptr<SdlRenderer>(new SdlRenderer(r, designSize, options));
+    if (options.drawToWindow) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        out->setWindowPicture(0, 0, w, h);
+    } else if (!out->gpuFor(*out->screen_)) {
+        return nullptr;
+    }
     out->beginFrame();
     return out;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, Size designSize)
+SdlRenderer::SdlRenderer(SDL_Renderer* r, Size designSize, Options options)
     : renderer_(r),
       design_(designSize),
+      options_(options),
       screen_(Texture::createRenderTarget(int(designSize.width), int(designSize.height))) {
     Texture::rendererCreated(renderer_);
     screen_->setPath("<screen>");
@@ -214,8 +223,30 @@ Texture& SdlRenderer::currentTarget() const {
     return targets_.empty() ? *screen_ : *targets_.back();
 }
 
+int SdlRenderer::targetWidth() const {
+    return drawingToWindow() ? pictureW_ : currentTarget().width();
+}
+
+int SdlRenderer::targetHeight() const {
+    return drawingToWindow() ? pictureH_ : currentTarget().height();
+}
+
+void SdlRenderer::setWindowPicture(int x, int y, int width, int height) {
+    pictureX_ = x;
+    pictureY_ = y;
+    pictureW_ = std::max(width, 1);
+    pictureH_ = std::max(height, 1);
+    if (drawingToWindow()) bindCurrentTarget();
+}
+
 void SdlRenderer::bindCurrentTarget() {
-    SDL_SetRenderTarget(renderer_, gpuFor(currentTarget()));
+    if (drawingToWindow()) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
+        SDL_RenderSetViewport(renderer_, &picture);
+    } else {
+        SDL_SetRenderTarget(renderer_, gpuFor(currentTarget()));
+    }
     setClip(nullptr);
 }
 
@@ -243,8 +274,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         if (!t) return;
     }
     // Design points (y up) to target pixels (y down).
-    const float th = float(target.height());
-    const float sx = float(target.width()) / design_.width, sy = th / design_.height;
+    const int targetW = targetWidth(), targetH = targetHeight();
+    const float th = float(targetH);
+    const float sx = float(targetW) / design_.width, sy = th / design_.height;
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
@@ -252,7 +284,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
         scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    const TexelBox whole{0, 0, target.width(), target.height()};
+    const TexelBox whole{0, 0, targetW, targetH};
     TexelBox reach = intersect(boundsOf(scratch_.data(), vertexCount), whole);
     if (reach.empty()) return;
     bool clip = false;
@@ -318,15 +350,14 @@ void SdlRenderer::setClip(const TexelBox* box) {
 }
 
 void SdlRenderer::pushClip(const Rect& area) {
-    const Texture& target = currentTarget();
-    const float th = float(target.height());
-    const float sx = float(target.width()) / design_.width, sy = th / design_.height;
+    const int targetW = targetWidth(), targetH = targetHeight();
+    const float th = float(targetH);
+    const float sx = float(targetW) / design_.width, sy = th / design_.height;
     // Pixels whose centres lie inside the rectangle, as the rasteriser fills them.
     auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
     const float x0 = area.getMinX() * sx, x1 = area.getMaxX() * sx;
     const float y0 = th - area.getMaxY() * sy, y1 = th - area.getMinY() * sy;
-    TexelBox box = intersect({edge(x0), edge(y0), edge(x1), edge(y1)},
-                             {0, 0, target.width(), target.height()});
+    TexelBox box = intersect({edge(x0), edge(y0), edge(x1), edge(y1)}, {0, 0, targetW, targetH});
     if (!clips_.empty() && clips_.back().targetDepth == targets_.size())
         box = intersect(box, clips_.back().box);
     clips_.push_back({targets_.size(), box});
@@ -360,8 +391,19 @@ void SdlRenderer::clearTarget(Color4F c) {
     // Premultiplied like everything else.
     const uint8_t r = toByte(c.r * c.a), g = toByte(c.g * c.a), b = toByte(c.b * c.a),
                   a = toByte(c.a);
-    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-    SDL_RenderClear(renderer_);
+    if (drawingToWindow()) {
+        // A clear takes the whole window, bars too, which stay black.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (r | g | b | (a ^ 255)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+            SDL_RenderFillRect(renderer_, nullptr);
+        }
+    } else {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderClear(renderer_);
+    }
     Texture& target = currentTarget();
     target.markChanged(frames_, false);
     target.setFilledBox((r | g | b | a) ? TexelBox{0, 0, target.width(), target.height()}
@@ -396,6 +438,19 @@ bool SdlRenderer::readTexture(Texture& target, std::vector<uint8_t>& rgba) {
 }
 
 bool SdlRenderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (options_.drawToWindow) {
+        // The picture in the back buffer, at window size (before it is presented).
+        width = pictureW_;
+        height = pictureH_;
+        rgba.assign(size_t(width) * size_t(height) * 4, 0);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
+        SDL_RenderSetViewport(renderer_, &picture);
+        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                            width * 4);
+        bindCurrentTarget();
+        return rc == 0;
+    }
     width = screen_->width();
     height = screen_->height();
     return readTexture(*screen_, rgba);
@@ -426,6 +481,11 @@ bool SdlRenderer::writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) 
 }
 
 void SdlRenderer::present() {
+    if (options_.drawToWindow) {
+        SDL_RenderPresent(renderer_);
+        bindCurrentTarget();
+        return;
+    }
     SDL_Texture* screen = gpuFor(*screen_);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -1,6 +1,7 @@
 #pragma once
-// The renderer on an SDL_Renderer (OpenGL driver). Every frame is drawn into a
-// screen-sized target texture; present() stretches it to the window.
+// The renderer on an SDL_Renderer (OpenGL driver). Frames are drawn into a
+// screen-sized target texture, to be read back, or, in a window nobody reads
+// back, straight into the window's back buffer at the picture's place.
 
 #include <memory>
 #include <vector>
@@ -17,8 +18,13 @@ namespace eng {
 
 class SdlRenderer final : public Renderer {
 public:
+    struct Options {
+        bool vsync = false;         // presents wait for the display's refresh
+        bool drawToWindow = false;  // no screen texture: frames go to the back buffer
+    };
     // nullptr (logged) when SDL cannot make an accelerated renderer with targets.
-    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, Size designSize);
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, Size designSize,
+                                               Options options);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -37,12 +43,20 @@ public:
     bool readTarget(Canvas& canvas, std::vector<uint8_t>& rgba) override;
     bool writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) override;
 
-    // Stretches the last frame over the whole window (exact fit) and shows it.
+    // Shows the last frame: the back buffer, or the screen texture stretched
+    // over the whole window (exact fit).
     void present();
+    // Where frames drawn to the window go, in window pixels.
+    void setWindowPicture(int x, int y, int width, int height);
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
-    SdlRenderer(SDL_Renderer* r, Size designSize);
+    SdlRenderer(SDL_Renderer* r, Size designSize, Options options);
+    // The window is the target: no canvas pushed, drawing to the window.
+    bool drawingToWindow() const { return options_.drawToWindow && targets_.empty(); }
+    // The current target's size in pixels.
+    int targetWidth() const;
+    int targetHeight() const;
     // The GPU texture; a new render target is cleared to transparent first.
     SDL_Texture* gpuFor(Texture& texture);
     Texture& currentTarget() const;
@@ -55,6 +69,9 @@ private:
 
     SDL_Renderer* renderer_;
     Size design_;
+    Options options_;
+    // The picture's place in the window (drawToWindow).
+    int pictureX_ = 0, pictureY_ = 0, pictureW_ = 0, pictureH_ = 0;
     std::shared_ptr<Texture> screen_;
     // Targets pushed by canvases; held so a canvas dying mid-draw leaves no dangling target.
     std::vector<std::shared_ptr<Texture>> targets_;

@@ -72,8 +72,9 @@ public:
     void addTouchObserver(TouchObserver* o);
     void removeTouchObserver(TouchObserver* o);
 
-    // One frame of dt seconds. With no renderer nothing is drawn.
-    void mainLoop(float dt);
+    // One frame of dt seconds. With no renderer nothing is drawn. True when a
+    // frame was drawn (the host presents only then).
+    bool mainLoop(float dt);
     // Headless runs draw a frame only when someone looks at it: with this off,
     // mainLoop leaves step 4 to drawPendingFrame(). On by default.
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }

@@ -1,15 +1,23 @@
 #pragma once
 // The drawing surface: a real window, or SDL's offscreen driver for headless
 // runs (OpenGL through Mesa, no display). Creating one installs its renderer
-// into the director. Every frame is drawn into a 640 x 960 screen canvas first,
-// then stretched to the window (exact fit), so frames read back at design size.
+// into the director.
+//
+// Headless, every frame is drawn into a 640 x 960 screen canvas, which the
+// runner reads back. In a window, frames are drawn straight into the window's
+// back buffer, at 2:3 in the middle of the window with black bars beside or
+// above it when the window has another shape (the desktop's presentation; a
+// phone's screen is close to 2:3 and is filled), and presents wait on vsync.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
@@ -23,10 +31,24 @@ struct PlatformConfig {
 
 // What pollEvents saw besides input (input goes to the director's queue).
 struct PlatformEvents {
-    bool quit = false;       // window closed
-    bool minimized = false;  // went to the background this poll
-    bool restored = false;   // came back this poll
+    bool quit = false;          // window closed
+    bool toBackground = false;  // minimised or hidden this poll
+    bool toForeground = false;  // restored or shown again this poll
+    bool exposed = false;       // the window lost its picture (uncovered, resized)
 };
+
+// Where the design picture sits in a window, in window pixels.
+struct PictureBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PictureBox&) const = default;
+};
+
+// The largest box of the design's shape centred in the window (the whole
+// window when their shapes agree to the pixel).
+PictureBox letterbox(int windowWidth, int windowHeight, Size design);
+// The window size to ask for: `want` shrunk, keeping its shape, to fit in
+// `room` (the display's usable area less a title bar); unchanged if it fits.
+void fitWindowSize(int& width, int& height, int roomWidth, int roomHeight);
 
 class Platform {
 public:
@@ -34,18 +56,49 @@ public:
     static std::unique_ptr<Platform> create(const PlatformConfig& config);
     ~Platform();
 
-    // Mouse is the one touch; Escape and Backspace are the back key.
+    // The mouse and fingers are touches (the director keeps the first one
+    // only); Escape and Backspace are the back key.
     PlatformEvents pollEvents();
     // Shows the last drawn frame in the window (no-op headless).
     void present();
     SDL_Window* window() const { return window_; }
     Size windowPixels() const;
+    // The design picture's place in the window.
+    PictureBox picture() const { return picture_; }
+    // The display's frame period (1/60 s when it does not say).
+    double refreshSeconds() const;
 
 private:
     Platform() = default;
+    void handle(const SDL_Event& e, PlatformEvents& out);
+    // The window's size changed: new letterbox for drawing and for touches.
+    void layOut();
+    // A window point in picture pixels; false for a touch beginning on a bar
+    // (later points of a touch are clamped to the picture instead).
+    bool toPicture(float x, float y, bool began, Vec2& out) const;
+    void touchBegan(int id, float x, float y);
+    void touchMoved(int id, float x, float y);
+    void touchEnded(int id, float x, float y);
+    // Ends the touch where it was last seen (its release never came).
+    void touchLost(int id);
+    // Ends every touch in progress where it was last seen.
+    void endAllTouches();
+    int fingerTouchId(int64_t finger, bool add);
+
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
-    bool mouseDown_ = false;
+    PictureBox picture_;
+    bool minimized_ = false;
+    bool hidden_ = false;
+    // Touches in progress: id, last point in picture pixels.
+    struct ActiveTouch {
+        int id;
+        Vec2 last;
+    };
+    std::vector<ActiveTouch> touches_;
+    // Fingers in progress and the touch ids they were given (the mouse is 0).
+    std::vector<std::pair<int64_t, int>> fingers_;
+    int nextFingerId_ = 1;
 };
 
 }  // namespace eng
