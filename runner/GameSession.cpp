@@ -40,8 +40,7 @@ std::string GameSession::sceneList() {
 bool GameSession::start(const Setup& setup, std::string& error) {
     if (setup.headless) {
         // No display and no sound device, whatever the environment says.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::Platform::useHeadlessDrivers();
     }
     eng::PlatformConfig config;
     config.headless = setup.headless;

@@ -87,11 +87,26 @@ void keepGlDriverLoaded() {
 }  // namespace
 #endif
 
+namespace {
+bool hasDriver(int (*count)(), const char* (*name)(int), const char* wanted) {
+    for (int i = 0; i < count(); ++i)
+        if (SDL_strcmp(name(i), wanted) == 0) return true;
+    return false;
+}
+}  // namespace
+
+void Platform::useHeadlessDrivers() {
+    if (hasDriver(SDL_GetNumVideoDrivers, SDL_GetVideoDriver, "offscreen"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (hasDriver(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "dummy"))
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
 #if defined(__SANITIZE_ADDRESS__)
     keepGlDriverLoaded();
 #endif
-    if (config.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (config.headless) useHeadlessDrivers();
     // Touch input arrives as finger events; SDL's mouse copies of them would
     // be a second touch, and the mouse's touch copies a second mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -54,6 +54,9 @@ class Platform {
 public:
     // nullptr (logged) when no renderer can be made.
     static std::unique_ptr<Platform> create(const PlatformConfig& config);
+    // Points SDL at its offscreen video and dummy audio drivers, each where
+    // this build of SDL has it (a page has neither: it draws on its canvas).
+    static void useHeadlessDrivers();
     ~Platform();
 
     // The mouse and fingers are touches (the director keeps the first one

@@ -1,0 +1,62 @@
+// ovenfrolic for the page: the game on the page's canvas. The browser owns
+// the loop (a loop of our own would never give the page its turn): it calls
+// one game step per display frame.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "GameLoop.h"
+#include "GameSession.h"
+#include "Options.h"
+
+namespace {
+
+struct WebRun {
+    runner::GameSession session;
+    std::unique_ptr<runner::GameLoop> loop;
+};
+
+std::unique_ptr<WebRun>& current() {
+    static std::unique_ptr<WebRun> run;
+    return run;
+}
+
+void frame() {
+    if (current()->loop->step()) return;
+    emscripten_cancel_main_loop();
+    current().reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    runner::Options options;
+    std::string error;
+    if (!runner::parseOptions(argc, argv, options, error)) {
+        std::cerr << "ovenfrolic: " << error << '\n' << runner::usageText();
+        return 2;
+    }
+    if (!options.scene.empty() && !runner::GameSession::isSceneName(options.scene)) {
+        std::cerr << "ovenfrolic: unknown scene '" << options.scene
+                  << "'; the scenes are: " << runner::GameSession::sceneList() << '\n';
+        return 2;
+    }
+    // Each host line reaches the console as it is printed.
+    std::cout << std::unitbuf;
+
+    current() = std::make_unique<WebRun>();
+    runner::GameSession::Setup setup;
+    setup.seed = options.seed;
+    setup.firstScene = options.scene;
+    setup.hostOut = &std::cout;
+    if (!current()->session.start(setup, error)) {
+        std::cerr << "ovenfrolic: " << error << '\n';
+        current().reset();
+        return 1;
+    }
+    current()->loop = std::make_unique<runner::GameLoop>(current()->session);
+    // 0 frames a second: the browser's own frame rate (requestAnimationFrame).
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
