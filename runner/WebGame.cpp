@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     setup.seed = options.seed;
     setup.firstScene = options.scene;
     setup.hostOut = &std::cout;
+    // Links go to the page's grown-ups' check; the page hears scenes and music.
+    setup.webPage = true;
     if (!current()->session.start(setup, error)) {
         std::cerr << "ovenfrolic: " << error << '\n';
         current().reset();

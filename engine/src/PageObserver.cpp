@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 #endif
 
 namespace eng {
@@ -12,8 +12,7 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 EM_JS(void, ovfPageReport, (const char* what, const char* value), {
-    if (typeof Module.ovfReport == = "function")
-        Module.ovfReport(UTF8ToString(what), UTF8ToString(value));
+    if (Module["ovfReport"]) Module["ovfReport"](UTF8ToString(what), UTF8ToString(value));
 });
 
 PageObserver::Report pageReport() {

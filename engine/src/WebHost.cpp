@@ -1,7 +1,7 @@
 #include "engine/WebHost.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 #endif
 
 #include "engine/GrownUpCheck.h"
@@ -13,12 +13,11 @@ namespace {
 #ifdef __EMSCRIPTEN__
 // The page's shell draws the check; without it nothing may open.
 EM_JS(void, ovfPageOpenLink, (const char* url), {
-    const address = UTF8ToString(url);
-    if (typeof Module.ovfOpenLink == = "function") {
-        Module.ovfOpenLink(address);
+    var address = UTF8ToString(url);
+    if (Module["ovfOpenLink"]) {
+        Module["ovfOpenLink"](address);
     } else {
-        console.error("host: the page cannot show the grown-ups' check; " + address +
-                      " not opened");
+        console.error("host: the page has no grown-ups check; not opened: " + address);
     }
 });
 
