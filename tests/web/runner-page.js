@@ -29,6 +29,8 @@
 
     window.Module = {
         canvas: document.getElementById("canvas"),
+        // The module's .wasm and .data sit at the root, beside the game's.
+        locateFile: (path) => "/" + path,
         arguments: JSON.parse(q.get("args") || "[]"),
         print: (t) => run.out.push(t),
         printErr: (t) => run.err.push(t),

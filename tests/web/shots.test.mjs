@@ -14,8 +14,8 @@ import { PNG } from "pngjs";
 import { colourCount, launch, runInPage, runNative, serveBuild } from "./support.mjs";
 
 const OFF = 48;
-const MAX_OFF = 0.02;
-const MAX_MEAN = 3;
+const MAX_OFF = 0.005;
+const MAX_MEAN = 1.5;
 
 const table = [
     { scene: "MenuScene", wait: 2.5 },
@@ -58,7 +58,7 @@ describe("scenes drawn in the page look as they do natively", () => {
     });
 
     for (const { scene, wait } of table) {
-        test(scene, async () => {
+        test(scene, async (t) => {
             const args = ["--headless", "--seed", "1", "--scene", scene];
             const nativeShot = join(dir, `${scene}-native.png`);
             writeFileSync(join(dir, `${scene}.script`), `wait ${wait}\nshot ${nativeShot}\n`);
@@ -76,6 +76,7 @@ describe("scenes drawn in the page look as they do natively", () => {
             const b = PNG.sync.read(readFileSync(nativeShot));
             assert.ok(colourCount(a) > 20, "the page's picture is blank");
             const { offShare, mean } = compare(a, b);
+            t.diagnostic(`${(offShare * 100).toFixed(3)}% off, mean ${mean.toFixed(3)}`);
             const keep = process.env.OVF_KEEP_SHOTS;
             if (keep) for (const k of ["page", "native"])
                 writeFileSync(join(keep, `${scene}-${k}.png`), readFileSync(join(dir, `${scene}-${k}.png`)));
