@@ -20,6 +20,7 @@
         volumes: {},  // "music" / "effects" -> the last volume set
         reports: [],  // every "what=value" the game reported, in order
         started: false,
+        tapMs: null,  // page time of the first tap
         firstSceneMs: null,  // page time of the game's first scene (its first frame)
         errors: [],
         links: [],  // links a grown-up let through
@@ -38,17 +39,16 @@
         stage.style.left = Math.floor((vw - w) / 2) + "px";
         stage.style.top = Math.floor((vh - h) / 2) + "px";
         stage.style.setProperty("--unit", (w / 100).toFixed(2) + "px");
+        // Once the game runs, SDL keeps the backing store at this CSS size
+        // times devicePixelRatio itself (and tells the game).
+        if (page.started) return;
         const dpr = window.devicePixelRatio || 1;
-        const bw = Math.round(w * dpr);
-        const bh = Math.round(h * dpr);
-        if (canvas.width !== bw || canvas.height !== bh) {
-            canvas.width = bw;
-            canvas.height = bh;
-        }
+        canvas.width = Math.floor(w * dpr);
+        canvas.height = Math.floor(h * dpr);
     }
     fit();
-    // After SDL's own resize handling, which may set the backing size itself.
-    window.addEventListener("resize", () => setTimeout(fit, 0));
+    // Registered before the module's own handler, which reads the new size.
+    window.addEventListener("resize", fit);
 
     // ---- sound: every AudioContext the module makes is resumed on the first tap
 
@@ -231,6 +231,7 @@
         if (tapped || !waiting) return;
         if (event) event.preventDefault();
         tapped = true;
+        page.tapMs = performance.now();
         unlockAudio();
         startOverlay.hidden = true;
         armBackButton();

@@ -53,9 +53,33 @@ describe("the game page", () => {
         await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
         await wait(1500);  // the menu's pieces fly in
         const shot = await canvasShot(page);
-        assert.equal(shot.width, 480 * 2, "the canvas is drawn in device pixels");
         assert.ok(colourCount(shot) > 40, `the title screen looks blank (${colourCount(shot)} colours)`);
+        await assertFillsItsCanvas(480 * 2, 720 * 2);
         assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
+    });
+
+    // The backing store is in device pixels and the game's picture covers it
+    // (a stale size leaves black bars inside the canvas).
+    async function assertFillsItsCanvas(width, height) {
+        assert.deepEqual(await page.evaluate(() => {
+            const c = document.getElementById("canvas");
+            return [c.width, c.height];
+        }), [width, height]);
+        const shot = await canvasShot(page);
+        const dark = (x, y) => {
+            const i = (y * shot.width + x) * 4;
+            return shot.data[i] + shot.data[i + 1] + shot.data[i + 2] < 30;
+        };
+        const w = shot.width - 1, h = shot.height - 1;
+        for (const [x, y] of [[2, 2], [w - 2, 2], [w >> 1, 2], [w - 2, h >> 1]])
+            assert.ok(!dark(x, y), `the canvas is black at ${x},${y}: the picture does not fill it`);
+    }
+
+    test("a resized window keeps the picture crisp and whole", async () => {
+        await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true,
+            isMobile: true });
+        await wait(500);
+        await assertFillsItsCanvas(810, 1214);
     });
 
     test("two fingers on the sound switch switch it once", async () => {

@@ -12,11 +12,13 @@ import { GAME_PAGE, ROOT, WEB_DIR, launch, runInPage, runNative, serveBuild, wai
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
+// What the game's page downloads (the runner module is for the tests only).
 function sizes() {
     const rows = [];
     for (const f of readdirSync(WEB_DIR).sort()) {
         const p = join(WEB_DIR, f);
-        if (!statSync(p).isFile() || !/\.(wasm|js|data|html|css)$/.test(f)) continue;
+        if (!statSync(p).isFile() || !/\.(wasm|js|data|html|css)$/.test(f) || f.includes("runner"))
+            continue;
         const bytes = readFileSync(p);
         rows.push({ file: f, bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length });
     }
@@ -30,9 +32,8 @@ async function firstFrame(browser, server) {
     await waitFor(page, () => !document.getElementById("start-button").disabled, undefined, 120000);
     const ready = await page.evaluate(() => performance.now());
     await page.click("#start-button");
-    const tapped = await page.evaluate(() => performance.now());
     await waitFor(page, () => window.ovfPage.firstSceneMs !== null);
-    const first = await page.evaluate(() => window.ovfPage.firstSceneMs);
+    const { tapMs, firstSceneMs } = await page.evaluate(() => window.ovfPage);
     // The real loop's cost per frame on the title screen (requestAnimationFrame callbacks).
     await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
     await new Promise((r) => setTimeout(r, 1500));
@@ -42,12 +43,12 @@ async function firstFrame(browser, server) {
     await new Promise((r) => setTimeout(r, 1000));
     await page.screenshot({ path: join(ROOT, "docs/web-screenshot.png") });
     await page.close();
-    return { ready, tapToFirstFrame: first - tapped, loop };
+    return { ready, tapToFirstFrame: firstSceneMs - tapMs, loop };
 }
 
 // The runner draws and reads back one frame per step, the same work natively
 // and in the page.
-const FRAMES = 180;
+const FRAMES = 300;
 const heavy = ["MenuScene", "CakeCreamMinigame", "DonutToppingScene", "PizzaSauceScene"];
 
 async function frameTimes(browser, server) {
@@ -70,8 +71,17 @@ async function frameTimes(browser, server) {
             { args: [...args, "--script", "/f.script"], files: { "/f.script": script } }));
         const pageBase = await time(() => runInPage(browser, server,
             { args: [...args, "--script", "/w.script"], files: { "/w.script": warm } }));
+        // The game page's own loop on that scene: no read-back, and no native twin.
+        const page = await browser.newPage();
+        await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 1, hasTouch: true });
+        await page.goto(`${server.url}/${GAME_PAGE}?scene=${scene}&seed=1`);
+        await waitFor(page, () => !document.getElementById("start-button").disabled, undefined, 120000);
+        await page.click("#start-button");
+        await new Promise((r) => setTimeout(r, 3000));
+        const loop = await page.evaluate(() => window.ovfPage.frameTimes(120));
+        await page.close();
         rows.push({ scene, nativeMs: (nativeFull - nativeBase) / FRAMES,
-            pageMs: (pageFull - pageBase) / FRAMES });
+            pageMs: (pageFull - pageBase) / FRAMES, loop });
     }
     return rows;
 }
@@ -89,9 +99,10 @@ try {
     console.log(`\npage loaded and compiled (start button ready): ${ff.ready.toFixed(0)} ms after navigation`);
     console.log(`tap to first frame: ${ff.tapToFirstFrame.toFixed(0)} ms`);
     console.log(`title screen loop: ${ff.loop.mean.toFixed(2)} ms a frame (95th percentile ${ff.loop.p95.toFixed(2)} ms)`);
-    console.log("\n| scene | native ms/frame | page ms/frame |\n|---|---|---|");
+    console.log("\n| scene | runner, native | runner, page | game page loop (mean / 95th) |\n|---|---|---|---|");
     for (const r of await frameTimes(browser, server))
-        console.log(`| ${r.scene} | ${r.nativeMs.toFixed(2)} | ${r.pageMs.toFixed(2)} |`);
+        console.log(`| ${r.scene} | ${r.nativeMs.toFixed(2)} ms | ${r.pageMs.toFixed(2)} ms | ` +
+            `${r.loop.mean.toFixed(2)} / ${r.loop.p95.toFixed(2)} ms |`);
 } finally {
     await browser.close();
     await server.close();
