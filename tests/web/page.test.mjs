@@ -8,6 +8,7 @@ import { GAME_PAGE, canvasShot, colourCount, designToPage, launch, serveBuild, w
 
 const PLAY = [357, 365];  // the play button on the title screen
 const VOLUME = [576, 288];  // its sound switch
+const RATE = [577, 404];  // its rate button: this app's store page
 
 describe("the game page", () => {
     let server;
@@ -113,6 +114,28 @@ describe("the game page", () => {
         await waitFor(page, () => window.ovfPage.music === "paused", undefined, 5000);
         await setHidden(false);
         await waitFor(page, () => window.ovfPage.music === "playing", undefined, 5000);
+    });
+
+    test("the rate button's store page waits for the grown-ups' check", async () => {
+        await page.evaluate(() => {
+            window.opened = [];
+            window.open = (...a) => { window.opened.push(a); return null; };
+        });
+        await touch("touchStart", [[5, ...RATE]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => !document.getElementById("grownups").hidden, undefined, 5000);
+        assert.ok(seen.log.some((l) => /^link: https:\/\/\S+ \(asking a grown-up/.test(l)));
+        // A wrong answer: nothing opens, the game is back.
+        await page.evaluate(() => {
+            const q = document.getElementById("grownups-question").textContent;
+            const [, a, b] = q.match(/(\d+) \+ (\d+)/).map(Number);
+            [...document.querySelectorAll("#grownups-answers button")]
+                .find((x) => Number(x.textContent) !== a + b).click();
+        });
+        assert.deepEqual(await page.evaluate(() => window.opened), []);
+        assert.equal(await page.evaluate(() => document.getElementById("grownups").hidden), true);
+        assert.equal(await page.evaluate(() => window.ovfPage.scene), "MenuScene");
     });
 
     test("a finger on PLAY opens the counter", async () => {
