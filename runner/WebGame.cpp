@@ -2,6 +2,7 @@
 // the loop (a loop of our own would never give the page its turn): it calls
 // one game step per display frame.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <iostream>
 #include <memory>
@@ -23,9 +24,18 @@ std::unique_ptr<WebRun>& current() {
 }
 
 void frame() {
-    if (current()->loop->step()) return;
+    if (!current() || current()->loop->step()) return;
     emscripten_cancel_main_loop();
     current().reset();
+}
+
+// A hidden tab gets no more frames, so the step that would see SDL's "hidden"
+// event (and send the game to the background, silencing it) would wait until
+// the tab came back: take that step now. SDL's own listener ran first (it was
+// registered with the window) and has queued the event.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
+    frame();
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     current()->loop = std::make_unique<runner::GameLoop>(current()->session);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     // 0 frames a second: the browser's own frame rate (requestAnimationFrame).
     emscripten_set_main_loop(frame, 0, false);
     return 0;
