@@ -116,8 +116,11 @@ export async function waitFor(page, fn, arg, timeout = 60000) {
     return page.waitForFunction(fn, { timeout, polling: 50 }, arg);
 }
 
+// In a scratch folder: a script's `shot` with a relative name lands there.
 export function runNative(args) {
-    const r = spawnSync(NATIVE_RUNNER, args, { encoding: "utf8", maxBuffer: 64 << 20 });
+    const cwd = mkdtempSync(join(tmpdir(), "ovf-native-"));
+    const r = spawnSync(NATIVE_RUNNER, args, { encoding: "utf8", maxBuffer: 64 << 20, cwd });
+    rmSync(cwd, { recursive: true, force: true });
     return { status: r.status, stdout: r.stdout, stderr: r.stderr };
 }
 
