@@ -6,8 +6,10 @@
 #include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/GrownUpDialog.h"
 #include "engine/Render.h"
 #include "engine/Texture.h"
+#include "engine/WebHost.h"
 
 namespace runner {
 
@@ -21,6 +23,7 @@ GameSession::~GameSession() {
     platform_.reset();
     eng::AudioEngine::end();
     eng::HostChannel::set(nullptr);
+    if (pageObserver_) eng::setObserver(nullptr);
 }
 
 void GameSession::firstFrameShown() {
@@ -52,8 +55,7 @@ bool GameSession::start(const Setup& setup, std::string& error) {
 
     if (setup.headless) {
         // No display and no sound device, whatever the environment says.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::Platform::useHeadlessDrivers();
     }
     eng::PlatformConfig config;
     config.headless = setup.headless;
@@ -74,10 +76,20 @@ bool GameSession::start(const Setup& setup, std::string& error) {
 
     // The catching game draws its spawn points from lrand48 itself.
     if (setup.seed) srand48(long(*setup.seed));
-    host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
-                       : std::make_shared<eng::DesktopHost>();
+    if (setup.webPage) {
+        pageObserver_ = std::make_unique<eng::PageObserver>();
+        eng::setObserver(pageObserver_.get());
+        host_ = setup.seed ? std::make_shared<eng::WebHost>(*setup.seed)
+                           : std::make_shared<eng::WebHost>();
+    } else {
+        host_ = setup.seed ? std::make_shared<eng::DesktopHost>(*setup.seed)
+                           : std::make_shared<eng::DesktopHost>();
+    }
     host_->setOutput(setup.hostOut);
     host_->setOpenLinks(setup.openLinks);
+    // Headless there is nobody to ask, so no link opens there.
+    if (setup.openLinks && !setup.headless)
+        host_->setGrownUpAsker(eng::messageBoxAsker(platform_->window()));
     if (!setup.firstRandom.empty()) host_->queueRandom(setup.firstRandom);
     eng::HostChannel::set(host_);
 

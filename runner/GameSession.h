@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "engine/DesktopHost.h"
+#include "engine/PageObserver.h"
 #include "engine/Platform.h"
 
 namespace runner {
@@ -21,7 +22,9 @@ public:
     struct Setup {
         bool headless = false;
         std::optional<uint32_t> seed;  // none: seeded from the system
-        bool openLinks = false;
+        bool openLinks = false;        // desktop: open links after the grown-ups' check
+        // In the browser page: links go to the page's own check and a new tab.
+        bool webPage = false;
         int windowWidth = 0;  // 0: fit the screen's height
         int windowHeight = 0;
         std::string firstScene;           // empty: the splash
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<eng::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;
     bool audioOpened_ = false;
+    std::unique_ptr<eng::PageObserver> pageObserver_;  // in the browser page only
 };
 
 }  // namespace runner

@@ -42,15 +42,13 @@ std::string ratingLine(const char* what, const std::vector<HostArg>& args) {
            text(args, 2) + "] [" + text(args, 3) + "]";
 }
 
-bool isWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-}
-
 }  // namespace
 
 DesktopHost::DesktopHost() : DesktopHost(std::random_device{}()) {}
 
-DesktopHost::DesktopHost(uint32_t seed) : rng_(seed), out_(&std::cout) {
+// The check's questions come from a generator of their own (a fixed offset from
+// the seed), so a link never shifts the game's random numbers.
+DesktopHost::DesktopHost(uint32_t seed) : rng_(seed), out_(&std::cout), check_(seed ^ 0x5eedu) {
     addHandlers();
 }
 
@@ -112,12 +110,19 @@ void DesktopHost::openLink(const std::string& url) {
         print("link: " + url);
         return;
     }
-    // Anything but a web address could be an option or a local file to xdg-open.
-    if (!isWebAddress(url)) {
-        print("link: " + url + " (not a web address; not opened)");
+    if (!GrownUpCheck::isHttpsPage(url)) {
+        print("link: " + url + " (not an https page; not opened)");
+        return;
+    }
+    if (!check_.pass(asker_)) {
+        print("link: " + url + " (the grown-ups' check was not passed; not opened)");
         return;
     }
     print("link: " + url + " (opening in the browser)");
+    launchBrowser(url);
+}
+
+void DesktopHost::launchBrowser(const std::string& url) {
     // Double fork: the opener is reparented and never left as a zombie, and
     // the game does not wait for the browser. The URL is one argv element; no
     // shell sees it.

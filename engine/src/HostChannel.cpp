@@ -1,8 +1,6 @@
 #include "engine/HostChannel.h"
 
-#include "engine/DesktopHost.h"
-#include "engine/Jni.h"
-#include "engine/JniHost.h"
+#include "DefaultHost.h"
 #include "engine/Log.h"
 #include "engine/Observer.h"
 
@@ -13,12 +11,6 @@ namespace {
 std::shared_ptr<HostChannel>& currentHost() {
     static std::shared_ptr<HostChannel> host;
     return host;
-}
-
-// Inside a Java VM (JNI_OnLoad has run) the host is the app's Java side.
-std::shared_ptr<HostChannel> defaultHost() {
-    if (getJavaVM() != nullptr) return std::make_shared<JniHost>();
-    return std::make_shared<DesktopHost>();
 }
 
 // Reads one parameter type at `pos` and moves past it; false for a type the
@@ -56,7 +48,7 @@ void HostChannel::set(std::shared_ptr<HostChannel> host) {
 
 HostChannel& HostChannel::get() {
     std::shared_ptr<HostChannel>& host = currentHost();
-    if (!host) host = defaultHost();
+    if (!host) host = makeDefaultHost();
     return *host;
 }
 

@@ -87,11 +87,26 @@ void keepGlDriverLoaded() {
 }  // namespace
 #endif
 
+namespace {
+bool hasDriver(int (*count)(), const char* (*name)(int), const char* wanted) {
+    for (int i = 0; i < count(); ++i)
+        if (SDL_strcmp(name(i), wanted) == 0) return true;
+    return false;
+}
+}  // namespace
+
+void Platform::useHeadlessDrivers() {
+    if (hasDriver(SDL_GetNumVideoDrivers, SDL_GetVideoDriver, "offscreen"))
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (hasDriver(SDL_GetNumAudioDrivers, SDL_GetAudioDriver, "dummy"))
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
 #if defined(__SANITIZE_ADDRESS__)
     keepGlDriverLoaded();
 #endif
-    if (config.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (config.headless) useHeadlessDrivers();
     // Touch input arrives as finger events; SDL's mouse copies of them would
     // be a second touch, and the mouse's touch copies a second mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -118,6 +133,9 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
         else if (windowRoom(roomW, roomH))
             fitWindowSize(w, h, roomW, roomH);
         if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        // A high-density screen (a phone's page) gets a drawable in its own
+        // pixels; the picture and touches are laid out in those.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     }
     p->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -146,8 +164,22 @@ Platform::~Platform() {
 
 Size Platform::windowPixels() const {
     int w = 0, h = 0;
-    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return {float(w), float(h)};
+}
+
+// Mouse points come in window units, which a high-density screen has fewer of
+// than drawable pixels.
+float Platform::mouseX(int x) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return w > 0 ? float(x) * windowPixels().width / float(w) : float(x);
+}
+
+float Platform::mouseY(int y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return h > 0 ? float(y) * windowPixels().height / float(h) : float(y);
 }
 
 double Platform::refreshSeconds() const {
@@ -285,7 +317,7 @@ void Platform::handle(const SDL_Event& e, PlatformEvents& out) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                touchBegan(0, float(e.button.x), float(e.button.y));
+                touchBegan(0, mouseX(e.button.x), mouseY(e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -293,11 +325,11 @@ void Platform::handle(const SDL_Event& e, PlatformEvents& out) {
             if (!(e.motion.state & SDL_BUTTON_LMASK))
                 touchLost(0);
             else
-                touchMoved(0, float(e.motion.x), float(e.motion.y));
+                touchMoved(0, mouseX(e.motion.x), mouseY(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                touchEnded(0, float(e.button.x), float(e.button.y));
+                touchEnded(0, mouseX(e.button.x), mouseY(e.button.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

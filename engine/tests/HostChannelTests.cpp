@@ -132,14 +132,56 @@ TEST_F(DesktopHostTest, SeedingRepeatsTheSequence) {
     EXPECT_NE(host_.nextRandom(), first[0]);
 }
 
-TEST_F(DesktopHostTest, OnlyWebAddressesAreOpened) {
+TEST_F(DesktopHostTest, OnlyHttpsPagesAreOpened) {
     host_.setOpenLinks(true);
-    // Never reaches xdg-open: an option or a local file is not a page.
-    host_.callStaticVoid(kHost, "openURL", kOneString, {"--help"});
-    host_.callStaticVoid(kHost, "openURL", kOneString, {"file:///etc/passwd"});
-    EXPECT_EQ(printed(), (std::vector<std::string>{"link: --help (not a web address; not opened)",
-                                                   "link: file:///etc/passwd (not a web "
-                                                   "address; not opened)"}));
+    int asked = 0;
+    host_.setGrownUpAsker([&](const GrownUpCheck::Question& q) {
+        ++asked;
+        return std::optional<int>(q.sum());
+    });
+    // Never reaches xdg-open, nor the check: an option, a local file, another
+    // app's scheme or a plain-http page is not opened.
+    const std::vector<std::string> refused = {
+        "--help",
+        "file:///etc/passwd",
+        "intent://x#Intent;end",
+        "http://example.org/",
+        "HTTPS://example.org/",
+        "https://",
+        "https://a b",
+        "https://a\nb",
+        "",
+    };
+    std::string expected;
+    for (const std::string& url : refused) {
+        host_.callStaticVoid(kHost, "openURL", kOneString, {url});
+        expected += "link: " + url + " (not an https page; not opened)\n";
+    }
+    EXPECT_EQ(out_.str(), expected);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(DesktopHostTest, LinkStaysClosedUnlessTheGrownUpsCheckIsPassed) {
+    host_.setOpenLinks(true);
+    const std::string url = "https://example.org/";
+    const std::string closed =
+        "link: " + url + " (the grown-ups' check was not passed; not opened)";
+    // No asker at all: nobody to ask, nothing opens.
+    host_.callStaticVoid(kHost, "openURL", kOneString, {url});
+    std::vector<GrownUpCheck::Question> shown;
+    auto answer = [&](std::function<std::optional<int>(const GrownUpCheck::Question&)> pick) {
+        host_.setGrownUpAsker([&, pick](const GrownUpCheck::Question& q) {
+            shown.push_back(q);
+            return pick(q);
+        });
+        host_.callStaticVoid(kHost, "openURL", kOneString, {url});
+    };
+    answer([](const auto& q) { return std::optional<int>(q.sum() + 1); });  // wrong
+    answer([](const auto&) { return std::optional<int>(); });               // closed the box
+    EXPECT_EQ(printed(), (std::vector<std::string>{closed, closed, closed}));
+    ASSERT_EQ(shown.size(), 2u);
+    // The game still sees its call: the host took it.
+    EXPECT_EQ(trace_.events.size(), 3u);
 }
 
 TEST_F(DesktopHostTest, WebAddressReachesTheOpenerAsOneArgumentWithNoShell) {
@@ -157,8 +199,10 @@ TEST_F(DesktopHostTest, WebAddressReachesTheOpenerAsOneArgumentWithNoShell) {
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
 
-    const std::string url = "https://example.org/a?id=b&c=$(touch x); rm -rf y 'z'";
+    const std::string url = "https://example.org/a?id=b&c=$(touch%20x);rm%20-rf%20'z'|`id`";
     host_.setOpenLinks(true);
+    host_.setGrownUpAsker(
+        [](const GrownUpCheck::Question& q) { return std::optional<int>(q.sum()); });
     host_.callStaticVoid(kHost, "openURL", kOneString, {url});
     setenv("PATH", savedPath.c_str(), 1);
 

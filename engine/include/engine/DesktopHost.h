@@ -3,7 +3,8 @@
 // names (with their signatures, on any class path) natively: random numbers
 // from a seeded generator, and one printed line for each banner, interstitial,
 // rating prompt, link, gallery and analytics call. Links open in the user's
-// browser only when asked to (openLinks), and only http(s) addresses.
+// browser only when asked to (openLinks), only https pages, and only after a
+// grown-up passed the check (setGrownUpAsker).
 
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GrownUpCheck.h"
 #include "engine/HostChannel.h"
 
 namespace eng {
@@ -34,6 +36,9 @@ public:
     // Where the printed lines go (std::cout by default); nullptr: nowhere.
     void setOutput(std::ostream* out) { out_ = out; }
     void setOpenLinks(bool open) { openLinks_ = open; }
+    // Asks the grown-ups' question before a link opens. Without one no link
+    // opens even with openLinks.
+    void setGrownUpAsker(GrownUpCheck::Asker ask) { asker_ = std::move(ask); }
 
     // What the generator gives: [0, 1).
     float nextRandom();
@@ -41,18 +46,23 @@ public:
 protected:
     bool invokeVoid(const Call& call) override;
     std::optional<float> invokeFloat(const Call& call) override;
+    void print(const std::string& line);
+    // The engine activity's openURL. Another host (the page) opens links its
+    // own way and keeps every other answer.
+    virtual void openLink(const std::string& url);
 
 private:
     using Handler = std::function<void(const std::vector<HostArg>&)>;
     void addHandlers();
-    void print(const std::string& line);
-    void openLink(const std::string& url);
+    void launchBrowser(const std::string& url);
 
     std::map<std::string, Handler> handlers_;  // by method name + signature
     std::mt19937 rng_;
     std::deque<float> forced_;
     std::ostream* out_;
     bool openLinks_ = false;
+    GrownUpCheck check_;
+    GrownUpCheck::Asker asker_;
 };
 
 }  // namespace eng

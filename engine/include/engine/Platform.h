@@ -54,6 +54,9 @@ class Platform {
 public:
     // nullptr (logged) when no renderer can be made.
     static std::unique_ptr<Platform> create(const PlatformConfig& config);
+    // Points SDL at its offscreen video and dummy audio drivers, each where
+    // this build of SDL has it (a page has neither: it draws on its canvas).
+    static void useHeadlessDrivers();
     ~Platform();
 
     // The mouse and fingers are touches (the director keeps the first one
@@ -62,8 +65,10 @@ public:
     // Shows the last drawn frame in the window (no-op headless).
     void present();
     SDL_Window* window() const { return window_; }
+    // The drawable's size: the window's on an ordinary screen, more on a
+    // high-density one.
     Size windowPixels() const;
-    // The design picture's place in the window.
+    // The design picture's place in the window, in drawable pixels.
     PictureBox picture() const { return picture_; }
     // The display's frame period (1/60 s when it does not say).
     double refreshSeconds() const;
@@ -76,6 +81,8 @@ private:
     // A window point in picture pixels; false for a touch beginning on a bar
     // (later points of a touch are clamped to the picture instead).
     bool toPicture(float x, float y, bool began, Vec2& out) const;
+    float mouseX(int x) const;
+    float mouseY(int y) const;
     void touchBegan(int id, float x, float y);
     void touchMoved(int id, float x, float y);
     void touchEnded(int id, float x, float y);

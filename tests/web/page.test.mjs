@@ -1,0 +1,171 @@
+// The game page in chromium: the title screen drawn, fingers through CDP touch
+// events, the one-finger rule, a hidden tab pausing the music, no errors.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { GAME_PAGE, canvasShot, colourCount, designToPage, launch, serveBuild, waitFor,
+    watchConsole } from "./support.mjs";
+
+const PLAY = [357, 365];  // the play button on the title screen
+const VOLUME = [576, 288];  // its sound switch
+const RATE = [577, 404];  // its rate button: this app's store page
+
+describe("the game page", () => {
+    let server;
+    let browser;
+    let page;
+    let seen;
+    let cdp;
+    before(async () => {
+        server = await serveBuild();
+        browser = await launch();
+        page = await browser.newPage();
+        seen = watchConsole(page);
+        await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 2, hasTouch: true,
+            isMobile: true });
+        cdp = await page.createCDPSession();
+        await page.goto(`${server.url}/${GAME_PAGE}?seed=1`);
+    });
+    after(async () => {
+        await browser?.close();
+        await server?.close();
+    });
+
+    // Fingers by id, through the same CDP event a phone's touch screen sends.
+    async function touch(type, points) {
+        const touchPoints = [];
+        for (const [id, x, y] of points) {
+            const p = await designToPage(page, x, y);
+            touchPoints.push({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 });
+        }
+        await cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    }
+    const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
+        requestAnimationFrame(r))));
+    const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+
+    test("a finger on 'tap to start' starts the game and the title screen is drawn", async () => {
+        await waitFor(page, () => !document.getElementById("start-button").disabled, undefined,
+            120000);
+        const box = await (await page.$("#start-button")).boundingBox();
+        const at = { x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 };
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at] });
+        await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+        await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
+        await wait(1500);  // the menu's pieces fly in
+        const shot = await canvasShot(page);
+        assert.ok(colourCount(shot) > 40, `the title screen looks blank (${colourCount(shot)} colours)`);
+        await assertFillsItsCanvas(480 * 2, 720 * 2);
+        assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
+    });
+
+    // The backing store is in device pixels and the game's picture covers it
+    // (a stale size leaves black bars inside the canvas).
+    async function assertFillsItsCanvas(width, height) {
+        assert.deepEqual(await page.evaluate(() => {
+            const c = document.getElementById("canvas");
+            return [c.width, c.height];
+        }), [width, height]);
+        const shot = await canvasShot(page);
+        const dark = (x, y) => {
+            const i = (y * shot.width + x) * 4;
+            return shot.data[i] + shot.data[i + 1] + shot.data[i + 2] < 30;
+        };
+        const w = shot.width - 1, h = shot.height - 1;
+        for (const [x, y] of [[2, 2], [w - 2, 2], [w >> 1, 2], [w - 2, h >> 1]])
+            assert.ok(!dark(x, y), `the canvas is black at ${x},${y}: the picture does not fill it`);
+    }
+
+    test("a resized window keeps the picture crisp and whole", async () => {
+        await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true,
+            isMobile: true });
+        await wait(500);
+        await assertFillsItsCanvas(810, 1214);
+    });
+
+    test("two fingers on the sound switch switch it once", async () => {
+        const before = await page.evaluate(() => window.ovfPage.reports.length);
+        await touch("touchStart", [[1, ...VOLUME]]);
+        await frame();
+        await touch("touchStart", [[1, ...VOLUME], [2, VOLUME[0] + 6, VOLUME[1] + 6]]);
+        await frame();
+        await touch("touchEnd", [[1, ...VOLUME]]);  // finger 2 lifts first
+        await frame();
+        await touch("touchEnd", []);
+        await wait(300);
+        const reports = await page.evaluate((n) => window.ovfPage.reports.slice(n), before);
+        assert.deepEqual(reports.filter((r) => r.startsWith("volume music")), ["volume music=0"],
+            `reports: ${reports.join(", ")}`);
+        // Back on, with one finger.
+        await touch("touchStart", [[3, ...VOLUME]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => window.ovfPage.volumes.music > 0);
+    });
+
+    test("a hidden tab pauses the music and showing it again resumes it", async () => {
+        const setHidden = (hidden) => page.evaluate((hidden) => {
+            Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+            Object.defineProperty(document, "visibilityState", { configurable: true,
+                get: () => (hidden ? "hidden" : "visible") });
+            document.dispatchEvent(new Event("visibilitychange"));
+        }, hidden);
+        await setHidden(true);
+        await waitFor(page, () => window.ovfPage.music === "paused", undefined, 5000);
+        await setHidden(false);
+        await waitFor(page, () => window.ovfPage.music === "playing", undefined, 5000);
+    });
+
+    test("the rate button's store page waits for the grown-ups' check", async () => {
+        await page.evaluate(() => {
+            window.opened = [];
+            window.open = (...a) => { window.opened.push(a); return null; };
+        });
+        await touch("touchStart", [[5, ...RATE]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => !document.getElementById("grownups").hidden, undefined, 5000);
+        assert.ok(seen.log.some((l) => /^link: https:\/\/\S+ \(asking a grown-up/.test(l)));
+        // A wrong answer: nothing opens, the game is back.
+        await page.evaluate(() => {
+            const q = document.getElementById("grownups-question").textContent;
+            const [, a, b] = q.match(/(\d+) \+ (\d+)/).map(Number);
+            [...document.querySelectorAll("#grownups-answers button")]
+                .find((x) => Number(x.textContent) !== a + b).click();
+        });
+        assert.deepEqual(await page.evaluate(() => window.opened), []);
+        assert.equal(await page.evaluate(() => document.getElementById("grownups").hidden), true);
+        assert.equal(await page.evaluate(() => window.ovfPage.scene), "MenuScene");
+    });
+
+    test("a finger on PLAY opens the counter", async () => {
+        await touch("touchStart", [[4, ...PLAY]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => window.ovfPage.scene === "SelectionScene", undefined, 10000);
+    });
+
+    test("the browser's back button and Escape are the back key", async () => {
+        // On the counter each back key brings the quit dialogue in, with its sound.
+        await wait(1500);
+        const dialogueSounds = (n) => page.evaluate((n) => window.ovfPage.reports.slice(n)
+            .filter((r) => r === "sound=sounds/tool_comes in-1.mp3").length, n);
+        let n = await page.evaluate(() => window.ovfPage.reports.length);
+        await page.evaluate(() => history.back());
+        await waitFor(page, (n) => window.ovfPage.reports.slice(n).includes(
+            "sound=sounds/tool_comes in-1.mp3"), n, 5000);
+        assert.equal(await dialogueSounds(n), 1);
+        await wait(500);
+        n = await page.evaluate(() => window.ovfPage.reports.length);
+        await page.keyboard.press("Escape");
+        await waitFor(page, (n) => window.ovfPage.reports.slice(n).includes(
+            "sound=sounds/tool_comes in-1.mp3"), n, 5000);
+        assert.equal(await page.evaluate(() => window.ovfPage.scene), "SelectionScene");
+        assert.equal(page.url().split("?")[0], `${server.url}/${GAME_PAGE}`, "the page stayed");
+    });
+
+    test("nothing went to console.error", () => {
+        assert.deepEqual(seen.pageErrors, []);
+        assert.deepEqual(seen.error, []);
+    });
+});
