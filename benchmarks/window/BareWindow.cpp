@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
             for (int x = 0; x < 640; ++x)
                 pixels[size_t(y * 640 + x)] = 0xff000000u | Uint32(x * 255 / 640) << 16 |
                                               Uint32(y * 255 / 960) << 8 | Uint32((x ^ y) & 255);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STATIC, 640, 960);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    640, 960);
         SDL_UpdateTexture(picture, nullptr, pixels.data(), 640 * 4);
     }
 
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         const double before = monotonicNow();
         SDL_RenderPresent(renderer);
         const double after = monotonicNow();
-        if (++frames == 1 && stats) std::fprintf(stderr, "first frame %.1f\n", msSinceLaunch(startedAt));
+        if (++frames == 1 && stats)
+            std::fprintf(stderr, "first frame %.1f\n", msSinceLaunch(startedAt));
         // A present that returned at once did not wait for the display.
         nextFrame += interval;
         if (after - before < 0.25 * interval && nextFrame > after)
