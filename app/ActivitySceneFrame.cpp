@@ -435,6 +435,7 @@ void ActivitySceneFrame::leaveToMenu() {
     leaveFlag_ = true;
     detachDishModel();
     config_.quitChange.replaceWith(&MenuScene::scene);
+    if (config_.onQuit) config_.onQuit();
 }
 
 // --- completion -------------------------------------------------------------

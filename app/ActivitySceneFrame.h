@@ -71,6 +71,9 @@ struct ActivitySceneFrameConfig {
     std::function<void()> beforeNext{};
     // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
     SceneChange quitChange = SceneChange::slideInTop(1.f);
+    // Runs once yes has asked for the menu (a scene that silences more than
+    // its loops at once).
+    std::function<void()> onQuit{};
     // What a release on no does, for scenes whose game waits behind the
     // dialogue (its scale back to 1 is done already); without it no closes
     // the dialogue.

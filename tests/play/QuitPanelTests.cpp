@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -182,5 +183,51 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, CoveredOk,
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+// The shop's shelves lie under the quit panel. With the panel open, a shelf
+// item it covers is not taken; one reaching above it still is.
+TEST(CoveredShelf, AnItemUnderThePanelIsNotTakenOneAboveItIs) {
+    constexpr const char* kLettuce = "burgermaker/burgeringredientsscene/burger_lettuce_shelf.png";
+    constexpr const char* kKetchup =
+        "burgermaker/burgeringredientsscene/burger making_ketchup shelf.png";
+    runner::GameSession session;
+    runner::GameSession::Setup setup;
+    setup.headless = true;
+    setup.seed = 1;
+    setup.firstScene = "BurgerIngredientsScene";
+    std::string error;
+    ASSERT_TRUE(session.start(setup, error)) << error;
+    frames(60);
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    eng::Sprite* ok = runner::SceneQuery::pick(*scene, kOk);
+    ASSERT_NE(ok, nullptr);
+    tap(ok->worldBoundingBox().center());  // the shop opens
+    frames(30);
+    eng::Director::getInstance().queueBackKey();
+    frames(20);
+
+    const eng::Rect panel = runner::SceneQuery::pick(*scene, kPanel)->worldBoundingBox();
+    const eng::Rect yes = runner::SceneQuery::pick(*scene, kYes)->worldBoundingBox();
+    const eng::Rect no = runner::SceneQuery::pick(*scene, kNo)->worldBoundingBox();
+    const auto untouched = [](const eng::Sprite* s) {
+        return s->isVisible() && s->getOpacity() == 255;
+    };
+    const std::vector<eng::Sprite*> lettuces = runner::SceneQuery::spritesShowing(*scene, kLettuce);
+    ASSERT_FALSE(lettuces.empty());
+    const auto covered = coveredPoint(lettuces.back()->worldBoundingBox(), panel, yes, no);
+    ASSERT_TRUE(covered);
+    tap(*covered);
+    for (const eng::Sprite* lettuce : lettuces) EXPECT_TRUE(untouched(lettuce));
+
+    const std::vector<eng::Sprite*> ketchups = runner::SceneQuery::spritesShowing(*scene, kKetchup);
+    ASSERT_FALSE(ketchups.empty());
+    const eng::Rect top = ketchups.back()->worldBoundingBox();
+    const eng::Vec2 above{top.getMidX(), top.getMaxY() - 2.f};
+    ASSERT_FALSE(panel.containsPoint(above));
+    tap(above);
+    EXPECT_FALSE(std::all_of(ketchups.begin(), ketchups.end(), untouched))
+        << "the shelf above the open panel did not answer";
+}
 
 }  // namespace
