@@ -85,6 +85,12 @@ private:
 
 // --- building ---------------------------------------------------------------
 
+ActivitySceneFrame::~ActivitySceneFrame() {
+    // The layer that owns the frame usually dies with it, but must not keep
+    // asking a frame that has gone.
+    if (layer_ && layer_->touchClaim() == this) layer_->setTouchClaim(nullptr);
+}
+
 void ActivitySceneFrame::addBanner(eng::Layer& layer) {
     layer_ = &layer;
     if (banner_) return;
@@ -137,6 +143,7 @@ void ActivitySceneFrame::build(Config config) {
     audio().preloadEffect(kButtonSound);
     layer_->setKeypadEnabled(true);
     layer_->setTouchEnabled(true);
+    layer_->setTouchClaim(this);
 }
 
 void ActivitySceneFrame::addProgressBar() {
@@ -256,14 +263,47 @@ bool ActivitySceneFrame::touchBegan(Vec2 p) {
             taken = true;
         }
     }
+    if (isOnQuitButton(p)) {
+        pressQuitButtons(p);
+        taken = true;
+    }
+    return taken;
+}
+
+void ActivitySceneFrame::pressQuitButtons(Vec2 p) {
     for (auto* button : {yesButton_.get(), noButton_.get()}) {
         if (hitsInPanel(*button, p)) {
             button->setScale(kPressedScale);
             audio().playEffect(kButtonSound);
-            taken = true;
         }
     }
-    return taken;
+}
+
+void ActivitySceneFrame::releaseQuitButtons(Vec2 p) {
+    if (hitsInPanel(*yesButton_, p)) {
+        yesButton_->setScale(1.f);
+        leaveToMenu();
+    }
+    if (hitsInPanel(*noButton_, p)) {
+        noButton_->setScale(1.f);
+        if (config_.onNo) {
+            config_.onNo();
+        } else {
+            closeDialogue();
+        }
+    }
+}
+
+bool ActivitySceneFrame::claimTouchBegan(const eng::Touch& t) {
+    if (!isUnderOpenPanel(t.getLocation())) return false;
+    pressQuitButtons(t.getLocation());
+    return true;
+}
+
+bool ActivitySceneFrame::claimTouchEnded(const eng::Touch& t) {
+    if (!isUnderOpenPanel(t.getLocation())) return false;
+    releaseQuitButtons(t.getLocation());
+    return true;
 }
 
 bool ActivitySceneFrame::touchEnded(Vec2 p) {
@@ -279,14 +319,8 @@ bool ActivitySceneFrame::touchEnded(Vec2 p) {
         goToNextScene();
         taken = true;
     }
-    if (hitsInPanel(*yesButton_, p)) {
-        yesButton_->setScale(1.f);
-        leaveToMenu();
-        taken = true;
-    }
-    if (hitsInPanel(*noButton_, p)) {
-        noButton_->setScale(1.f);
-        closeDialogue();
+    if (isOnQuitButton(p)) {
+        releaseQuitButtons(p);
         taken = true;
     }
     return taken;
@@ -349,6 +383,16 @@ bool ActivitySceneFrame::isOnQuitButton(Vec2 p) const {
     return isYesHit(p) || isNoHit(p);
 }
 
+bool ActivitySceneFrame::isUnderOpenPanel(Vec2 p) const {
+    // Raised is what the child sees on top; shut, the panel goes back to its
+    // own z and may lie under the scene's pictures again.
+    if (!built_ || !raised_ || !quitPanel_->isVisible() || quitPanel_->getScale() <= 0.f)
+        return false;
+    const eng::Size size = quitPanel_->getContentSize();
+    const eng::Rect picture{{0.f, 0.f}, size};
+    return picture.containsPoint(quitPanel_->convertToNodeSpace(p)) || isOnQuitButton(p);
+}
+
 // --- leaving ----------------------------------------------------------------
 
 void ActivitySceneFrame::addExitHook() {
@@ -391,6 +435,7 @@ void ActivitySceneFrame::leaveToMenu() {
     leaveFlag_ = true;
     detachDishModel();
     config_.quitChange.replaceWith(&MenuScene::scene);
+    if (config_.onQuit) config_.onQuit();
 }
 
 // --- completion -------------------------------------------------------------

@@ -18,6 +18,12 @@
 //
 // The sprites are children of the scene layer and live as long as it does; the
 // frame keeps shared handles to them and a plain pointer to the layer that owns it.
+//
+// While the quit panel is open it is drawn above everything of the scene, and
+// the frame claims from the director every touch that begins, and every
+// release that ends, on the panel's picture: those reach none of the scene's
+// handlers, so a card or an object hidden beneath the panel cannot be pressed
+// through it. Elsewhere the open dialogue is not modal.
 
 #include <functional>
 #include <memory>
@@ -65,6 +71,13 @@ struct ActivitySceneFrameConfig {
     std::function<void()> beforeNext{};
     // Where yes in the quit dialogue leads: the menu, sliding in over 1 s.
     SceneChange quitChange = SceneChange::slideInTop(1.f);
+    // Runs once yes has asked for the menu (a scene that silences more than
+    // its loops at once).
+    std::function<void()> onQuit{};
+    // What a release on no does, for scenes whose game waits behind the
+    // dialogue (its scale back to 1 is done already); without it no closes
+    // the dialogue.
+    std::function<void()> onNo{};
 
     NextButtonMode nextButtonMode = NextButtonMode::HiddenUntilCompletion;
     // The celebration pops the next button in from scale 0 instead of just showing it.
@@ -94,7 +107,7 @@ struct ActivitySceneFrameConfig {
     DishModel dishModel{};
 };
 
-class ActivitySceneFrame {
+class ActivitySceneFrame : private eng::TouchClaim {
 public:
     using Config = ActivitySceneFrameConfig;
 
@@ -104,6 +117,7 @@ public:
     static constexpr const char* kStarParticle = "doughmakingscene/particles/starparticle.plist";
 
     ActivitySceneFrame() = default;
+    ~ActivitySceneFrame() override;
     ActivitySceneFrame(const ActivitySceneFrame&) = delete;
     ActivitySceneFrame& operator=(const ActivitySceneFrame&) = delete;
 
@@ -186,6 +200,9 @@ public:
     // The quit panel shows and its yes or no button lies under p: what the
     // player sees there is that button, whatever lies beneath.
     bool isOnQuitButton(eng::Vec2 p) const;
+    // The open quit panel, drawn above all else, covers p (its picture, or
+    // yes or no where they reach past its edge).
+    bool isUnderOpenPanel(eng::Vec2 p) const;
     bool isLeaving() const { return leaving_; }
 
     eng::Layer* layer() const { return layer_; }
@@ -203,6 +220,11 @@ public:
     const std::shared_ptr<eng::Sprite>& hand() const { return hand_; }
 
 private:
+    // The director offers these before any handler of the scene runs.
+    bool claimTouchBegan(const eng::Touch& t) override;
+    bool claimTouchEnded(const eng::Touch& t) override;
+    void pressQuitButtons(eng::Vec2 p);
+    void releaseQuitButtons(eng::Vec2 p);
     void addProgressBar();
     void addStarBurst();
     void addButtons();

@@ -432,14 +432,7 @@ void BurgerIngredientsScene::onTouchBegan(const eng::Touch& touch) {
         audio().playEffect(ActivitySceneFrame::kButtonSound);
         leaveWithBasket();
     }
-    eng::Sprite* pressed = frame_.isYesHit(p)  ? frame_.yesButton().get()
-                           : frame_.isNoHit(p) ? frame_.noButton().get()
-                                               : nullptr;
-    if (pressed) {
-        pressed->setScale(0.9f);
-        audio().playEffect(ActivitySceneFrame::kButtonSound);
-        return;
-    }
+    // Yes and no are the frame's: it takes every touch on the open panel.
     tapShelves(p);
     pressEggBox(p);
 }
@@ -449,14 +442,6 @@ void BurgerIngredientsScene::onTouchEnded(const eng::Touch& touch) {
     if (isBackHit(p)) {
         frame_.backButton()->setScale(1.f);
         frame_.keyBack();
-    }
-    if (frame_.isYesHit(p)) {
-        frame_.yesButton()->setScale(1.f);
-        frame_.leaveToMenu();
-    }
-    if (frame_.isNoHit(p)) {
-        frame_.noButton()->setScale(1.f);
-        frame_.closeDialogue();
     }
     releaseEggBox(p);
 }

@@ -81,7 +81,7 @@ bool CarRacingMiniGame::init() {
     return true;
 }
 
-ActivitySceneFrameConfig CarRacingMiniGame::frameConfig() const {
+ActivitySceneFrameConfig CarRacingMiniGame::frameConfig() {
     ActivitySceneFrameConfig config;
     config.buttonsZ = 2;
     config.hasStarBurst = false;
@@ -89,6 +89,10 @@ ActivitySceneFrameConfig CarRacingMiniGame::frameConfig() const {
     config.nextScene = findScene("BurgerIngredientsScene");
     config.nextChange = SceneChange::fade(1.f);
     config.quitChange = SceneChange::fade(1.f);
+    config.onNo = [this] {
+        frame_.closeDialogue();
+        if (raceBarFill_->getPercentage() < kCompletePercent) resumeRace();
+    };
     return config;
 }
 
@@ -315,15 +319,9 @@ bool CarRacingMiniGame::isBackHit(Vec2 p) const {
 void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
     if (intro_.touchBegan(p)) return;  // OK: the race starts
-    eng::Sprite* pressed = nullptr;
-    if (frame_.isYesHit(p))
-        pressed = frame_.yesButton().get();
-    else if (frame_.isNoHit(p))
-        pressed = frame_.noButton().get();
-    else if (isBackHit(p))
-        pressed = frame_.backButton().get();
-    if (pressed) {
-        pressed->setScale(0.9f);
+    // Yes and no are the frame's: it takes every touch on the open panel.
+    if (isBackHit(p)) {
+        frame_.backButton()->setScale(0.9f);
         audio().playEffect(ActivitySceneFrame::kButtonSound);
         return;
     }
@@ -332,15 +330,6 @@ void CarRacingMiniGame::onTouchBegan(const eng::Touch& touch) {
 
 void CarRacingMiniGame::onTouchEnded(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (frame_.isYesHit(p)) {
-        frame_.yesButton()->setScale(1.f);
-        frame_.leaveToMenu();
-    }
-    if (frame_.isNoHit(p)) {
-        frame_.noButton()->setScale(1.f);
-        frame_.closeDialogue();
-        if (raceBarFill_->getPercentage() < kCompletePercent) resumeRace();
-    }
     if (isBackHit(p)) {
         pauseRace();
         frame_.backButton()->setScale(1.f);

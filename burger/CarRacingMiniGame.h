@@ -60,7 +60,7 @@ public:
     eng::Sprite& addCar(float x, float y, int colour);
 
 private:
-    ActivitySceneFrameConfig frameConfig() const;
+    ActivitySceneFrameConfig frameConfig();
     void addRoad();
     void addVanAndBar();
     void addFinishLine();

@@ -176,6 +176,7 @@ ActivitySceneFrameConfig CakeCreamMinigame::frameConfig() {
     config.progressBar = Config::ProgressBar::Shown;
     // The game ends with the pop-up sound alone.
     config.hasStarBurst = false;
+    config.onNo = [this] { NoButtonReleased(); };
     return config;
 }
 
@@ -416,8 +417,7 @@ void CakeCreamMinigame::onTouchBegan(const eng::Touch& touch) {
     if (isBackButtonHit(p)) pressButton(*frame_.backButton());
     intro_.touchBegan(p);
     if (isNextButtonHit(p)) pressButton(*frame_.nextButton());
-    if (frame_.isYesHit(p)) pressButton(*frame_.yesButton());
-    if (frame_.isNoHit(p)) pressButton(*frame_.noButton());
+    // Yes and no are the frame's: it takes every touch on the open panel.
 }
 
 void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
@@ -427,11 +427,6 @@ void CakeCreamMinigame::onTouchEnded(const eng::Touch& touch) {
         // The frame asks for the ad placement just before the scene change.
         frame_.goToNextScene();
     }
-    if (frame_.isYesHit(p)) {
-        frame_.yesButton()->setScale(1.f);
-        frame_.leaveToMenu();
-    }
-    if (frame_.isNoHit(p)) NoButtonReleased();
     if (isBackButtonHit(p)) PauseGame();
 }
 

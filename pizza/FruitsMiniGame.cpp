@@ -131,6 +131,7 @@ ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     config.progressBar = Config::ProgressBar::None;
     config.starBurstPosition = kStarBurstPosition;
     config.starBurstZ = kStarBurstZ;
+    config.onNo = [this] { NoButtonReleased(); };
     // The pizza is not on show here, but it is this game's pizza: quitting
     // must not hand the abandoned sauce and cheese to the next one.
     config.dishModel = {.exists = [] { return Pizza::exists(); },
@@ -367,8 +368,7 @@ void FruitsMiniGame::onTouchBegan(const eng::Touch& touch) {
     };
     if (isNextButtonHit(p)) press(*frame_.nextButton());
     intro_.touchBegan(p);  // OK starts the game
-    if (frame_.isYesHit(p)) press(*frame_.yesButton());
-    if (frame_.isNoHit(p)) press(*frame_.noButton());
+    // Yes and no are the frame's: it takes every touch on the open panel.
     if (isBackButtonHit(p)) press(*frame_.backButton());
 }
 
@@ -382,11 +382,6 @@ void FruitsMiniGame::onTouchMoved(const eng::Touch& touch) {
 
 void FruitsMiniGame::onTouchEnded(const eng::Touch& touch) {
     const Vec2 p = touch.getLocation();
-    if (frame_.isYesHit(p)) {
-        frame_.yesButton()->setScale(1.f);
-        frame_.leaveToMenu();
-    }
-    if (frame_.isNoHit(p)) NoButtonReleased();
     if (isNextButtonHit(p)) {
         frame_.nextButton()->setScale(1.f);
         // The frame requests the ad placement just before the scene change.

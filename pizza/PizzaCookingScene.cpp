@@ -95,6 +95,8 @@ ActivitySceneFrameConfig PizzaCookingScene::frameConfig() {
     config.starBurstPosition = oven_.homePoint() - Vec2{0.f, kStarsBelowHome};
     config.starBurstZ = 2;
     oven_.configureFrame(config);
+    // Yes silences the oven at once, not when the menu has slid in.
+    config.onQuit = [] { eng::AudioEngine::getInstance().stopAllEffects(); };
     config.dishModel = {.detach = [this] { detachPizza(); },
                         .destroy =
                             [this] {
@@ -130,10 +132,7 @@ void PizzaCookingScene::onTouchMoved(const eng::Touch& touch) {
 }
 
 void PizzaCookingScene::onTouchEnded(const eng::Touch& touch) {
-    const bool wasLeaving = frame_.leaveFlag();
     frame_.touchEnded(touch.getLocation());
-    // Yes silences the oven at once, not when the menu has slid in.
-    if (!wasLeaving && frame_.leaveFlag()) eng::AudioEngine::getInstance().stopAllEffects();
     oven_.touchEnded();
 }
 

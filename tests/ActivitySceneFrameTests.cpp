@@ -28,6 +28,8 @@ namespace {
 constexpr Vec2 kBackAt{60.884857f, 156.82153f};
 constexpr Vec2 kNextAt{573.99927f, 156.82153f};
 constexpr Vec2 kObjectAt{320.f, 300.f};
+// Beneath the open quit panel's picture, clear of yes and no.
+constexpr Vec2 kCoveredAt{327.f, 650.f};
 constexpr const char* kButtonSound = "sounds/btnsound.mp3";
 constexpr const char* kDialogueSound = "sounds/tool_comes in-1.mp3";
 
@@ -43,6 +45,11 @@ public:
         shelltest::giveSize(*object, 80.f, 80.f);
         object->setPosition(kObjectAt);
         addChild(object, 1);
+        // Above the panel's resting z, as an instruction card is.
+        covered = eng::Sprite::createEmpty();
+        shelltest::giveSize(*covered, 80.f, 80.f);
+        covered->setPosition(kCoveredAt);
+        addChild(covered, 6);
         frame.build(config_);
         // Sizes the pictures would have, so the test does not depend on the art.
         shelltest::giveSize(*frame.backButton(), 100.f, 100.f);
@@ -56,13 +63,19 @@ public:
     void onTouchBegan(const eng::Touch& t) override {
         frame.touchBegan(t.getLocation());
         if (object->boundingBox().containsPoint(t.getLocation())) ++objectTouches;
+        if (covered->boundingBox().containsPoint(t.getLocation())) ++coveredTouches;
     }
-    void onTouchEnded(const eng::Touch& t) override { frame.touchEnded(t.getLocation()); }
+    void onTouchEnded(const eng::Touch& t) override {
+        frame.touchEnded(t.getLocation());
+        if (covered->boundingBox().containsPoint(t.getLocation())) ++coveredTouches;
+    }
     void onKeyBack() override { frame.keyBack(); }
 
     ActivitySceneFrame frame;
     std::shared_ptr<eng::Sprite> object;
+    std::shared_ptr<eng::Sprite> covered;
     int objectTouches = 0;
+    int coveredTouches = 0;
 
 private:
     Config config_;
@@ -321,6 +334,46 @@ TEST_F(ActivitySceneFrameTest, OpenDialogueIsNotModal) {
     tap(kNextAt);
     frames(1);
     EXPECT_EQ(runningSceneName(), "NextTestScene");
+}
+
+TEST_F(ActivitySceneFrameTest, TheOpenPanelTakesWhatLandsOnItAndTheSceneBeneathSeesNothing) {
+    int noes = 0;
+    FrameTestLayer* self = nullptr;
+    FrameTestLayer& layer = start({.onNo = [&] {
+        ++noes;
+        self->frame.closeDialogue();
+    }});
+    self = &layer;
+    tap(kCoveredAt);
+    EXPECT_EQ(layer.coveredTouches, 2) << "shut, the panel covers nothing";
+
+    back();
+    wait(0.25f);
+    tap(kCoveredAt);
+    down(kObjectAt);  // began outside, lifted on the panel
+    up(kCoveredAt);
+    EXPECT_EQ(layer.coveredTouches, 2);
+    EXPECT_EQ(layer.objectTouches, 1);
+    EXPECT_TRUE(layer.frame.isDialogueOpen());
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 0);
+
+    // No, pressed and released on the panel, is the scene's own.
+    down(noAt(layer));
+    EXPECT_EQ(layer.frame.noButton()->getScale(), 0.9f);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 1);
+    up(noAt(layer));
+    EXPECT_EQ(noes, 1);
+    EXPECT_EQ(layer.frame.noButton()->getScale(), 1.f);
+    wait(0.15f);
+    tap(kCoveredAt);
+    EXPECT_EQ(layer.coveredTouches, 4) << "shut again, the scene has its object back";
+
+    // Yes, reached by a slide from outside the panel, still leaves.
+    back();
+    wait(0.25f);
+    down(kObjectAt);
+    up(yesAt(layer));
+    EXPECT_EQ(runningSceneName(), "MenuScene");
 }
 
 TEST_F(ActivitySceneFrameTest, BackKeyTwiceOpensTheDialogueTwiceAndLeavesItOpen) {

@@ -228,10 +228,12 @@ TEST_F(PattyFryingTest, QuittingWhileThePattyMovesLeavesTheMenuSilent) {
         } else {
             frying();
             ASSERT_FALSE(audio.liveLoops().empty());
-            back();
             untilInWindow();
             tap(pattyOnScreen());  // the 0.4 s flip begins
             ASSERT_EQ(stove_->zoneTaps(), 1);
+            // The open panel covers the pan: it opens once the flip is under way.
+            back();
+            wait(0.2f);
         }
         const auto& frame = stove_->frame();
         const Vec2 yes = frame.quitPanel()->convertToWorldSpace(frame.yesButton()->getPosition());

@@ -184,6 +184,20 @@ void Director::deliverInput() {
     }
 }
 
+bool Director::claimTouch(const std::vector<std::shared_ptr<Layer>>& layers, InputEvent::Type type,
+                          const Touch& touch) {
+    if (type != InputEvent::Type::Began && type != InputEvent::Type::Ended) return false;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        Layer& l = **it;
+        TouchClaim* claim = l.touchClaim();
+        if (!claim || !l.isRunning() || !l.isTouchEnabled()) continue;
+        const bool taken = type == InputEvent::Type::Began ? claim->claimTouchBegan(touch)
+                                                           : claim->claimTouchEnded(touch);
+        if (taken) return true;
+    }
+    return false;
+}
+
 void Director::dispatchTouch(const InputEvent& e) {
     const Vec2 p = convertToGL(e.point);
     Touch touch;
@@ -212,7 +226,8 @@ void Director::dispatchTouch(const InputEvent& e) {
     std::vector<std::shared_ptr<Layer>> layers;
     collectLayers(*running_, layers);
     std::shared_ptr<Scene> scene = running_;
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    const bool claimed = claimTouch(layers, e.type, touch);
+    for (auto it = layers.rbegin(); it != layers.rend() && !claimed; ++it) {
         Layer& l = **it;
         // An earlier handler may have removed this layer or switched its touches off.
         if (!l.isRunning() || !l.isTouchEnabled()) continue;

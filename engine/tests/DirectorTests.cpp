@@ -289,6 +289,61 @@ TEST_F(DirectorTest, TouchesReachEveryEnabledLayerTopmostFirstAndThenObservers) 
     d().removeTouchObserver(&watcher);
 }
 
+TEST_F(DirectorTest, AClaimedBeganOrEndedReachesNoLayerButMovesAndObserversStill) {
+    // The claim sits on the lower layer and takes points left of x 100: even
+    // the layer above it must not see them.
+    auto scene = Scene::create("S");
+    auto low = std::make_shared<ProbeLayer>("low", journal);
+    auto high = std::make_shared<ProbeLayer>("high", journal);
+    scene->addChild(low, 0);
+    scene->addChild(high, 5);
+    struct LeftClaim : TouchClaim {
+        explicit LeftClaim(Journal& j) : journal(j) {}
+        bool take(const Touch& t, const char* what) {
+            if (t.location.x >= 100.f) return false;
+            journal.push_back(what);
+            return true;
+        }
+        bool claimTouchBegan(const Touch& t) override { return take(t, "claim began"); }
+        bool claimTouchEnded(const Touch& t) override { return take(t, "claim ended"); }
+        Journal& journal;
+    } claim(journal);
+    low->setTouchClaim(&claim);
+    struct Watcher : TouchObserver {
+        explicit Watcher(Journal& j) : journal(j) {}
+        void touchBegan(const Touch&) override { journal.push_back("observer began"); }
+        void touchMoved(const Touch&) override { journal.push_back("observer moved"); }
+        void touchEnded(const Touch&) override { journal.push_back("observer ended"); }
+        Journal& journal;
+    } watcher(journal);
+    d().addTouchObserver(&watcher);
+    d().runWithScene(scene);
+    journal.clear();
+
+    d().queueTouchBegan(0, view(50, 50));
+    d().queueTouchMoved(0, view(60, 50));
+    d().queueTouchEnded(0, view(200, 50));  // lifted outside the claim
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"claim began", "observer began", "high moved", "low moved",
+                                "observer moved", "high ended", "low ended", "observer ended"}));
+    journal.clear();
+    d().queueTouchBegan(0, view(200, 50));
+    d().queueTouchEnded(0, view(50, 50));  // lifted inside it
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"high began", "low began", "observer began", "claim ended",
+                                "observer ended"}));
+    journal.clear();
+    // A layer with touches off claims nothing either.
+    low->setTouchEnabled(false);
+    d().queueTouchBegan(0, view(50, 50));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"high began", "observer began"}));
+    d().queueTouchEnded(0, view(50, 50));
+    frames(1);
+    d().removeTouchObserver(&watcher);
+    low->setTouchClaim(nullptr);
+}
+
 TEST_F(DirectorTest, ALayerRemovedByAnEarlierHandlerGetsNothingMore) {
     auto scene = Scene::create("S");
     auto top = std::make_shared<ProbeLayer>("top", journal);

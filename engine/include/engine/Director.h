@@ -67,9 +67,11 @@ public:
 
     // Input, queued and delivered at step 1. Points are in window pixels.
     // Touches go to every touch-enabled layer of the running scene (topmost
-    // first, hidden layers too), then to the touch observers; the back key to
-    // every keypad-enabled layer. While a transition runs neither reaches
-    // anyone, and a touch that began then stays unseen until it lifts.
+    // first, hidden layers too), then to the touch observers; a began or an
+    // ended that a layer's TouchClaim takes reaches no layer's handler (the
+    // observers still see it). The back key goes to every keypad-enabled
+    // layer. While a transition runs neither reaches anyone, and a touch that
+    // began then stays unseen until it lifts.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
@@ -124,6 +126,10 @@ private:
     };
     void deliverInput();
     void dispatchTouch(const InputEvent& e);
+    // Offers a began or an ended to the layers' claims, topmost first; true
+    // when one took it.
+    static bool claimTouch(const std::vector<std::shared_ptr<Layer>>& layers, InputEvent::Type type,
+                           const Touch& touch);
     void swapScene();
     void finishTransition();
     void drawFrame();

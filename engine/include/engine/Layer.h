@@ -15,6 +15,18 @@ struct Touch {
     Vec2 getDelta() const { return location - previousLocation; }
 };
 
+// Stands in front of the touch handlers of every layer of the running scene:
+// a touch that begins, or a release that ends, where it claims the point goes
+// to it alone (a dialogue drawn above everything the scene shows). Moves are
+// never claimed, so a drag begun elsewhere keeps following the finger.
+class TouchClaim {
+public:
+    virtual ~TouchClaim() = default;
+    // True: the claim has taken the touch and no layer's handler sees it.
+    virtual bool claimTouchBegan(const Touch& t) = 0;
+    virtual bool claimTouchEnded(const Touch& t) = 0;
+};
+
 class Layer : public Node {
 public:
     Layer();
@@ -35,7 +47,14 @@ public:
     // The Android back key.
     virtual void onKeyBack() {}
 
+    // Asked by the director before any layer's handler, while this layer
+    // runs with touches on. Not owned: whoever sets it clears it or lives as
+    // long as the layer (a member of it).
+    void setTouchClaim(TouchClaim* c) { touchClaim_ = c; }
+    TouchClaim* touchClaim() const { return touchClaim_; }
+
 private:
+    TouchClaim* touchClaim_ = nullptr;
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
 };
