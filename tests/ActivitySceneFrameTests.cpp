@@ -350,9 +350,12 @@ TEST_F(ActivitySceneFrameTest, TheOpenPanelTakesWhatLandsOnItAndTheSceneBeneathS
     back();
     wait(0.25f);
     tap(kCoveredAt);
-    down(kObjectAt);  // began outside, lifted on the panel
-    up(kCoveredAt);
     EXPECT_EQ(layer.coveredTouches, 2);
+    // A drag the scene saw begin ends with the scene, even lifted on the panel:
+    // what it carries must not stay with a finger that is gone.
+    down(kObjectAt);
+    up(kCoveredAt);
+    EXPECT_EQ(layer.coveredTouches, 3);
     EXPECT_EQ(layer.objectTouches, 1);
     EXPECT_TRUE(layer.frame.isDialogueOpen());
     EXPECT_EQ(recorder_.count("sound", kButtonSound), 0);
@@ -366,7 +369,7 @@ TEST_F(ActivitySceneFrameTest, TheOpenPanelTakesWhatLandsOnItAndTheSceneBeneathS
     EXPECT_EQ(layer.frame.noButton()->getScale(), 1.f);
     wait(0.15f);
     tap(kCoveredAt);
-    EXPECT_EQ(layer.coveredTouches, 4) << "shut again, the scene has its object back";
+    EXPECT_EQ(layer.coveredTouches, 5) << "shut again, the scene has its object back";
 
     // Yes, reached by a slide from outside the panel, still leaves.
     back();

@@ -226,7 +226,11 @@ void Director::dispatchTouch(const InputEvent& e) {
     std::vector<std::shared_ptr<Layer>> layers;
     collectLayers(*running_, layers);
     std::shared_ptr<Scene> scene = running_;
-    const bool claimed = claimTouch(layers, e.type, touch);
+    // A touch the layers saw begin also ends with them, so nothing they carry
+    // is left hanging from a finger that lifted over a claim.
+    const bool offered = e.type != InputEvent::Type::Ended || touchBeganClaimed_;
+    const bool claimed = offered && claimTouch(layers, e.type, touch);
+    if (e.type == InputEvent::Type::Began) touchBeganClaimed_ = claimed;
     for (auto it = layers.rbegin(); it != layers.rend() && !claimed; ++it) {
         Layer& l = **it;
         // An earlier handler may have removed this layer or switched its touches off.
@@ -339,6 +343,7 @@ void Director::reset() {
     input_.clear();
     activeTouch_ = -1;
     touchBlocked_ = false;
+    touchBeganClaimed_ = false;
     lastTouch_ = {};
     touchObservers_.clear();
     totalTime_ = 0.0;

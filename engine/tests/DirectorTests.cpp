@@ -289,7 +289,7 @@ TEST_F(DirectorTest, TouchesReachEveryEnabledLayerTopmostFirstAndThenObservers) 
     d().removeTouchObserver(&watcher);
 }
 
-TEST_F(DirectorTest, AClaimedBeganOrEndedReachesNoLayerButMovesAndObserversStill) {
+TEST_F(DirectorTest, AClaimedTouchReachesNoLayerButMovesObserversAndDragsBegunElsewhereStill) {
     // The claim sits on the lower layer and takes points left of x 100: even
     // the layer above it must not see them.
     auto scene = Scene::create("S");
@@ -327,11 +327,17 @@ TEST_F(DirectorTest, AClaimedBeganOrEndedReachesNoLayerButMovesAndObserversStill
     EXPECT_EQ(journal, (Journal{"claim began", "observer began", "high moved", "low moved",
                                 "observer moved", "high ended", "low ended", "observer ended"}));
     journal.clear();
-    d().queueTouchBegan(0, view(200, 50));
-    d().queueTouchEnded(0, view(50, 50));  // lifted inside it
+    d().queueTouchBegan(0, view(50, 50));
+    d().queueTouchEnded(0, view(50, 50));  // begun and lifted inside it
     frames(1);
-    EXPECT_EQ(journal, (Journal{"high began", "low began", "observer began", "claim ended",
-                                "observer ended"}));
+    EXPECT_EQ(journal, (Journal{"claim began", "observer began", "claim ended", "observer ended"}));
+    journal.clear();
+    // A touch the layers saw begin ends with them, lifted inside the claim too.
+    d().queueTouchBegan(0, view(200, 50));
+    d().queueTouchEnded(0, view(50, 50));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"high began", "low began", "observer began", "high ended",
+                                "low ended", "observer ended"}));
     journal.clear();
     // A layer with touches off claims nothing either.
     low->setTouchEnabled(false);

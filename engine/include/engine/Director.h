@@ -67,9 +67,10 @@ public:
 
     // Input, queued and delivered at step 1. Points are in window pixels.
     // Touches go to every touch-enabled layer of the running scene (topmost
-    // first, hidden layers too), then to the touch observers; a began or an
-    // ended that a layer's TouchClaim takes reaches no layer's handler (the
-    // observers still see it). The back key goes to every keypad-enabled
+    // first, hidden layers too), then to the touch observers; a began that a
+    // layer's TouchClaim takes reaches no layer's handler (the observers still
+    // see it), nor does an ended it takes, unless the layers saw that touch
+    // begin: a drag begun elsewhere always gets its release. The back key goes to every keypad-enabled
     // layer. While a transition runs neither reaches anyone, and a touch that
     // began then stays unseen until it lifts.
     void queueTouchBegan(int id, Vec2 viewPoint);
@@ -157,6 +158,7 @@ private:
     std::deque<InputEvent> input_;
     int activeTouch_ = -1;
     bool touchBlocked_ = false;  // the active touch began where no scene could take it
+    bool touchBeganClaimed_ = false;  // a claim took the active touch's began
     Vec2 lastTouch_;
     std::vector<TouchObserver*> touchObservers_;
     std::unique_ptr<ActionManager> actions_;
