@@ -35,6 +35,10 @@ struct Shortcut {
     const char* name;
     void (eng::SdlRenderer::*set)(bool on);
 };
+// Names the shortcut in gtest's messages instead of its bytes.
+[[maybe_unused]] void PrintTo(const Shortcut& s, std::ostream* os) {
+    *os << s.name;
+}
 const Shortcut kShortcuts[] = {
     {"NearestWhereExact", &eng::SdlRenderer::setNearestWhereExact},
     {"UnblendedWhereOpaque", &eng::SdlRenderer::setUnblendedWhereOpaque},
