@@ -11,7 +11,9 @@
 // Every scene of the scene table is measured, at a fixed moment: after a short
 // script (a stroke for painting scenes, bites for eating), else after 2 s.
 // BM_SceneFrameNearestVsLinear times the same moments with nearest texels
-// where exact (frame_ms) against every draw linear (floor_ms).
+// where exact (frame_ms) against every draw linear (floor_ms);
+// BM_SceneFrameUnblendedVsBlended with opaque pictures and opaque middles
+// drawn unblended (frame_ms) against every draw blended (floor_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,7 +157,9 @@ void sceneFrame(benchmark::State& state, const std::string& name) {
 
 // The same moment drawn with nearest texels where a draw maps texels onto
 // pixels one to one (frame_ms) and with every draw linear (floor_ms), in turns.
-void sceneFrameNearest(benchmark::State& state, const std::string& name) {
+// The moment drawn with one of the renderer's shortcuts on (frame_ms) and off (floor_ms).
+void sceneFrameShortcut(benchmark::State& state, const std::string& name,
+                        void (eng::SdlRenderer::*shortcut)(bool on)) {
     bench::gameSession();
     auto& director = eng::Director::getInstance();
     std::string why;
@@ -164,21 +168,21 @@ void sceneFrameNearest(benchmark::State& state, const std::string& name) {
         return;
     }
     auto* renderer = dynamic_cast<eng::SdlRenderer*>(director.getRenderer());
-    auto frameWith = [&director, renderer](bool nearest) {
-        return [&director, renderer, nearest] {
-            renderer->setNearestWhereExact(nearest);
+    auto frameWith = [&director, renderer, shortcut](bool on) {
+        return [&director, renderer, shortcut, on] {
+            (renderer->*shortcut)(on);
             director.mainLoop(0.f);
             director.drawPendingFrame();
             bench::waitForTarget(nullptr);
         };
     };
-    auto nearest = frameWith(true), linear = frameWith(false);
-    nearest();
-    linear();
+    auto with = frameWith(true), without = frameWith(false);
+    with();
+    without();
     bench::TurnTimer timer;
-    for (auto _ : state) timer.turn(state, nearest, linear);
+    for (auto _ : state) timer.turn(state, with, without);
     timer.report(state);
-    renderer->setNearestWhereExact(true);
+    (renderer->*shortcut)(true);
     director.reset();
 }
 
@@ -192,7 +196,19 @@ const bool kRegistered = [] {
     }
     for (const std::string& name : sceneNames()) {
         benchmark::RegisterBenchmark(("BM_SceneFrameNearestVsLinear/" + name).c_str(),
-                                     [name](benchmark::State& s) { sceneFrameNearest(s, name); })
+                                     [name](benchmark::State& s) {
+                                         sceneFrameShortcut(
+                                             s, name, &eng::SdlRenderer::setNearestWhereExact);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::string& name : sceneNames()) {
+        benchmark::RegisterBenchmark(("BM_SceneFrameUnblendedVsBlended/" + name).c_str(),
+                                     [name](benchmark::State& s) {
+                                         sceneFrameShortcut(
+                                             s, name, &eng::SdlRenderer::setUnblendedWhereOpaque);
+                                     })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

@@ -349,8 +349,8 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     setClip(clip ? &reach : nullptr);
     // An opaque picture at full opacity replaces what it covers: blending it
     // gives the same bytes at the cost of reading the target.
-    const bool replaces = texture && texture->isOpaque() && blend == BlendFunc::NORMAL &&
-                          allOpaque(vertices, vertexCount);
+    const bool replaces = unblendedWhereOpaque_ && texture && texture->isOpaque() &&
+                          blend == BlendFunc::NORMAL && allOpaque(vertices, vertexCount);
     const SDL_BlendMode mode = replaces ? SDL_BLENDMODE_NONE : sdlBlend(blend);
     if (t) {
         setFilter(

@@ -50,6 +50,10 @@ public:
     // a whole-pixel offset sample nearest texels: the same bytes as linear
     // filtering there, for less work. On by default; off draws all linearly.
     void setNearestWhereExact(bool on) { nearestWhereExact_ = on; }
+    // Draws of an opaque picture at full opacity under the normal blend
+    // replace what they cover instead of blending: the same bytes without
+    // reading the target. On by default; off blends every draw.
+    void setUnblendedWhereOpaque(bool on) { unblendedWhereOpaque_ = on; }
     // Frames begun so far (tests tell a frame drawn again from one left as it was).
     unsigned framesBegun() const { return frames_; }
 
@@ -101,6 +105,7 @@ private:
     int drawCalls_ = 0;
     bool clipped_ = false;
     bool nearestWhereExact_ = true;
+    bool unblendedWhereOpaque_ = true;
     unsigned frames_ = 0;
 };
 

@@ -1,13 +1,15 @@
-// Nearest texels where a draw puts texels onto pixels one to one must not
-// change a single byte of any picture the game shows: every scene is played a
-// little at random, and at several moments the same state is drawn with that
-// choice and with every draw linear; the two frames must be identical.
+// The renderer's shortcuts must not change a single byte of any picture the
+// game shows: nearest texels where a draw puts texels onto pixels one to one,
+// and no blending for opaque pictures at full opacity. Every scene is played a
+// little at random, and at several moments the same state is drawn with the
+// shortcut and without it; the two frames must be identical.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameSession.h"
@@ -29,13 +31,26 @@ size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return n;
 }
 
-class ExactFilterPlay : public ::testing::TestWithParam<std::string> {
+struct Shortcut {
+    const char* name;
+    void (eng::SdlRenderer::*set)(bool on);
+};
+// Names the shortcut in gtest's messages instead of its bytes.
+[[maybe_unused]] void PrintTo(const Shortcut& s, std::ostream* os) {
+    *os << s.name;
+}
+const Shortcut kShortcuts[] = {
+    {"NearestWhereExact", &eng::SdlRenderer::setNearestWhereExact},
+    {"UnblendedWhereOpaque", &eng::SdlRenderer::setUnblendedWhereOpaque},
+};
+
+class ExactFilterPlay : public ::testing::TestWithParam<std::tuple<Shortcut, std::string>> {
 protected:
     void SetUp() override { installCrashReporter(); }
 };
 
-TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
-    const std::string scene = GetParam();
+TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithoutTheShortcut) {
+    const auto& [shortcut, scene] = GetParam();
     runner::GameSession session;
     runner::GameSession::Setup setup;
     setup.headless = true;
@@ -48,8 +63,8 @@ TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
     ASSERT_NE(renderer, nullptr);
 
     // The state as it is, drawn again (a step of no time) with or without the choice.
-    auto drawn = [&](bool nearestWhereExact) {
-        renderer->setNearestWhereExact(nearestWhereExact);
+    auto drawn = [&](bool on) {
+        (renderer->*shortcut.set)(on);
         const unsigned begun = renderer->framesBegun();
         director.mainLoop(0.f);
         // Unchanged frames are skipped; this one must be drawn anew.
@@ -75,23 +90,27 @@ TEST_P(ExactFilterPlay, EveryFrameIsTheSameWithEveryDrawLinear) {
             ASSERT_EQ(problem, "");
         }
         const auto before = drawn(true);
-        const auto linear = drawn(false);
+        const auto without = drawn(false);
         const auto after = drawn(true);
         // A moment that moves on by itself under steps of no time compares nothing.
         if (differingBytes(before, after) != 0) continue;
         ++compared;
-        EXPECT_EQ(differingBytes(before, linear), 0u)
+        EXPECT_EQ(differingBytes(before, without), 0u)
             << "moment " << moment << " in " << runningScene();
     }
-    renderer->setNearestWhereExact(true);
+    (renderer->*shortcut.set)(true);
     EXPECT_GT(compared, 0) << "no moment held still";
     RecordProperty("moments", std::to_string(compared));
-    std::cout << scene << ": " << compared << " of " << kMoments << " moments compared\n";
+    std::cout << shortcut.name << ", " << scene << ": " << compared << " of " << kMoments
+              << " moments compared\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, ExactFilterPlay, ::testing::ValuesIn(sceneNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param;
+INSTANTIATE_TEST_SUITE_P(EveryScene, ExactFilterPlay,
+                         ::testing::Combine(::testing::ValuesIn(kShortcuts),
+                                            ::testing::ValuesIn(sceneNames())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param);
                          });
 
 }  // namespace
