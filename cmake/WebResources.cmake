@@ -3,7 +3,8 @@
 # file the manifest names that real art provides under ART (it wins), and the manifest.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-file(COPY ${GENERATED}/ DESTINATION ${OUT} PATTERN ".generated" EXCLUDE)
+file(COPY ${GENERATED}/ DESTINATION ${OUT} PATTERN ".generated" EXCLUDE PATTERN ".art-rendered" EXCLUDE
+     PATTERN ".art-cache" EXCLUDE PATTERN "margins" EXCLUDE)
 file(STRINGS ${MANIFEST} rows REGEX "^[^#].* \\| ")
 foreach(row IN LISTS rows)
   string(REGEX REPLACE " \\|.*" "" path "${row}")
