@@ -67,7 +67,7 @@ def part_body(path):
     if not m:
         raise SourceError(f"{path}: not an <svg> file")
     defaults = {}
-    for d in re.findall(r"<!--\s*params:(.*?)-->", text, re.S):
+    for d in re.findall(r"params:(.*?)-->", text, re.S):
         for k, v in re.findall(r"([\w-]+)=(\S+)", d):
             defaults[k] = v
     return m.group(1), defaults
