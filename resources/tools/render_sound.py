@@ -276,9 +276,34 @@ def render_one(row, sounds_dir, seed):
                   "bytes": len(data)}
 
 
-def render_job(row_line, no, sounds_dir, seed):
-    row = Row(row_line, no)
-    return render_one(row, sounds_dir, seed)
+def render_job(row_line, sounds_dir, seed):
+    return render_one(Row(row_line, 0), sounds_dir, seed)
+
+
+TOOLS = ("render_sound.py", "loudness.py", "sound_recipe.py", "sound_score.py")
+
+
+def tools_digest():
+    """What every sound is made with: these tools and the packages they run."""
+    return digest(versions(), *((HERE / name).read_bytes() for name in TOOLS))
+
+
+def made_from(row, sounds_dir, tools):
+    return digest(tools, row.line, (Path(sounds_dir) / row.source).read_bytes())
+
+
+def source_seconds(row, sounds_dir):
+    """How long the row's sound lasts, as its source says."""
+    src = Path(sounds_dir) / row.source
+    text = src.read_text(encoding="utf-8")
+    if row.source.endswith(".recipe"):
+        return sound_recipe.parse(text, str(src)).length
+    score = sound_score.parse(text, str(src))
+    return score.length + (0.0 if row.loop else score.tail)
+
+
+def seed_of(path):
+    return int(digest(path)[:8], 16)
 
 
 def main(argv):
@@ -296,14 +321,12 @@ def main(argv):
     errors = []
     try:
         table = read_table(sounds / TABLE_NAME)
-        fixed = digest(versions(), *(p.read_bytes() for p in sorted(HERE.glob("*.py"))
-                                     if p.name in ("render_sound.py", "loudness.py", "sound_recipe.py",
-                                                   "sound_score.py")))
+        tools = tools_digest()
     except SoundError as e:
         print("render_sound: " + str(e), file=sys.stderr)
         return 1
     wanted = manifest_sounds(args.manifest)
-    listed = {r.path: (r, no) for no, r in enumerate(table, 1)}
+    listed = {r.path for r in table}
     for path in wanted:
         if path not in listed:
             errors.append(f"{path}: a sound of the manifest with no row in {TABLE_NAME}")
@@ -333,18 +356,15 @@ def main(argv):
     except (OSError, ValueError):
         cache = {}
 
-    def made_from(row):
-        return digest(fixed, row.line, (sounds / row.source).read_bytes())
-
     def current(row):
         entry = cache.get(row.path)
         f = out / row.path
-        return bool(entry) and entry.get("from") == made_from(row) and f.exists() \
+        return bool(entry) and entry.get("from") == made_from(row, sounds, tools) and f.exists() \
             and digest(f.read_bytes()) == entry.get("file")
 
     todo = [r for r in rows if not current(r)]
     with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = {pool.submit(render_job, r.line, 0, str(sounds), int(digest(r.path)[:8], 16)): r for r in todo}
+        futures = {pool.submit(render_job, r.line, str(sounds), seed_of(r.path)): r for r in todo}
         for fut in concurrent.futures.as_completed(futures):
             row = futures[fut]
             try:
@@ -356,7 +376,7 @@ def main(argv):
             f = out / row.path
             f.parent.mkdir(parents=True, exist_ok=True)
             f.write_bytes(data)
-            cache[row.path] = {"from": made_from(row), "file": digest(data), **report}
+            cache[row.path] = {"from": made_from(row, sounds, tools), "file": digest(data), **report}
     out.mkdir(parents=True, exist_ok=True)
     cache_file.write_text(json.dumps(cache, indent=0, sort_keys=True))
     if errors:
