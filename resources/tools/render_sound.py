@@ -192,7 +192,45 @@ def pcm16(x, seed):
     return np.clip(np.round(x * 32767 + d), -32768, 32767).astype("<i2")
 
 
+# A loop is encoded with its own end before it and its start after it, so the
+# encoder starts and ends amid the sound rather than from silence (whose
+# transient would click at every turn); the gapless tag then says to drop them.
+PRE_ROLL = 2048
+POST_ROLL = 1024
+
+
+def _crc16(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def skip_more(mp3, before, after):
+    """The file with its gapless tag told to drop `before` more frames at the
+    start and `after` more at the end (the tag's CRC made to match)."""
+    data = bytearray(mp3)
+    at = max(data.find(b"Info", 0, 200), data.find(b"Xing", 0, 200))
+    if at < 0 or data[at + 7] & 0x0F != 0x0F or data[at + 120:at + 124] != b"LAME":
+        raise SoundError("lame wrote no gapless tag")
+    d = at + 120 + 21
+    delay = data[d] << 4 | data[d + 1] >> 4
+    padding = (data[d + 1] & 0x0F) << 8 | data[d + 2]
+    delay, padding = delay + before, padding + after
+    if delay > 0xFFF or padding > 0xFFF:
+        raise SoundError("the gapless tag cannot skip that much")
+    data[d:d + 3] = bytes((delay >> 4, (delay & 0x0F) << 4 | padding >> 8, padding & 0xFF))
+    # The tag ends in a CRC of the frame up to it.
+    crc_at = at + 120 + 34
+    data[crc_at:crc_at + 2] = _crc16(data[:crc_at]).to_bytes(2, "big")
+    return bytes(data)
+
+
 def encode(x, row, seed):
+    if row.loop:
+        x = np.concatenate([x[-PRE_ROLL:], x, x[:POST_ROLL]])
     with tempfile.TemporaryDirectory() as tmp:
         wav, mp3 = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.mp3")
         with wave.open(wav, "wb") as w:
@@ -205,7 +243,8 @@ def encode(x, row, seed):
         r = subprocess.run(cmd, capture_output=True, text=True)
         if r.returncode != 0:
             raise SoundError(f"{row.path}: lame failed: {r.stderr.strip()}")
-        return Path(mp3).read_bytes()
+        data = Path(mp3).read_bytes()
+        return skip_more(data, PRE_ROLL, POST_ROLL) if row.loop else data
 
 
 def mp3_rate(data):
