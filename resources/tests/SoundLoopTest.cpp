@@ -111,7 +111,8 @@ TEST_F(SoundLoops, RepeatSampleForSampleThroughTheEngine) {
         // Until the file holds two whole turns and a little to spare.
         const uintmax_t want = before + (2 * period + 8192 + 44100) * uintmax_t(channels) * 2;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((fs::file_size(out_, ec) < want || ec) && std::chrono::steady_clock::now() < deadline)
+        while ((fs::file_size(out_, ec) < want || ec) &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         eng::AudioEngine::end();
 
@@ -120,7 +121,8 @@ TEST_F(SoundLoops, RepeatSampleForSampleThroughTheEngine) {
         while (first < s.size() && s[first] == 0) ++first;
         first -= first % size_t(channels);
         size_t span = (period + 4096) * size_t(channels);
-        ASSERT_GE(s.size(), first + period * size_t(channels) + span) << "the driver wrote too little";
+        ASSERT_GE(s.size(), first + period * size_t(channels) + span)
+            << "the driver wrote too little";
         size_t mismatches = 0, firstBad = 0;
         for (size_t i = first; i < first + span; ++i)
             if (s[i] != s[i + period * size_t(channels)] && mismatches++ == 0) firstBad = i;
