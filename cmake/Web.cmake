@@ -25,6 +25,9 @@ set(OVF_WEB_GENERATED_RESOURCES "" CACHE PATH
 if(NOT OVF_WEB_GENERATED_RESOURCES)
   message(FATAL_ERROR "set OVF_WEB_GENERATED_RESOURCES to a native tree's generated-resources")
 endif()
+# Its 2x set, beside it in the same native tree (target ovf_art_2x).
+set(OVF_WEB_GENERATED_RESOURCES_2X "${OVF_WEB_GENERATED_RESOURCES}-2x" CACHE PATH
+    "The native build's generated-resources-2x folder, packed into the page's 2x data")
 
 list(PREPEND CMAKE_FIND_ROOT_PATH ${OVF_WEB_LIBS})
 list(PREPEND CMAKE_PREFIX_PATH ${OVF_WEB_LIBS})

@@ -72,6 +72,9 @@ bool GameSession::start(const Setup& setup, std::string& error) {
         return false;
     }
     eng::FileUtils::getInstance().setSearchRoots(resources.folders);
+    // Headless frames stay at 1x; a window takes the 2x set where its screen asks for it.
+    eng::FileUtils::getInstance().setDenseRoots(setup.headless ? std::vector<std::string>{}
+                                                               : resources.denseFolders);
 
     if (setup.headless) {
         // No display and no sound device, whatever the environment says.

@@ -63,15 +63,31 @@ ResourceRoots fromRootsFile(const fs::path& file) {
     for (std::string line; std::getline(in, line);) {
         line = trimmed(line);
         if (line.empty() || line[0] == '#') continue;
+        const bool dense = line.rfind(kDenseLinePrefix, 0) == 0;
+        if (dense) line = trimmed(line.substr(std::string(kDenseLinePrefix).size()));
         fs::path folder(line);
         if (folder.is_relative()) folder = file.parent_path() / folder;
+        if (dense) {
+            if (isFolder(folder)) roots.denseFolders.push_back(folder.lexically_normal().string());
+            continue;
+        }
         listed += (listed.empty() ? "" : ", ") + folder.string();
         if (isFolder(folder)) roots.folders.push_back(folder.lexically_normal().string());
     }
-    if (roots.folders.empty())
+    if (roots.folders.empty()) {
+        roots.denseFolders.clear();
         roots.error = file.string() + " lists no folder that exists (" +
                       (listed.empty() ? std::string("it is empty") : listed) +
                       "); build the target placeholder_resources";
+    }
+    return roots;
+}
+
+// One folder, with the 2x set beside it when there is one.
+ResourceRoots withDenseBeside(const fs::path& folder) {
+    ResourceRoots roots{{folder.string()}, {}, {}};
+    const fs::path dense = folder.string() + kDenseSuffix;
+    if (isFolder(dense)) roots.denseFolders.push_back(dense.string());
     return roots;
 }
 
@@ -93,7 +109,7 @@ ResourceRoots findResourceRoots(const ResourceLookup& lookup) {
         fs::path program = fs::path(lookup.programDir).lexically_normal();
         if (!program.has_filename()) program = program.parent_path();  // a trailing '/'
         const fs::path installed = program.parent_path() / "share" / "ovenfrolic" / "resources";
-        if (isFolder(installed)) return {{installed.string()}, {}};
+        if (isFolder(installed)) return withDenseBeside(installed);
         looked = installed.string();
 
         // Test programs sit a folder or two below the build tree's top.
@@ -108,7 +124,7 @@ ResourceRoots findResourceRoots(const ResourceLookup& lookup) {
                   " or the three folders above it";
     }
     if (!lookup.pageDir.empty()) {
-        if (isFolder(lookup.pageDir)) return {{lookup.pageDir}, {}};
+        if (isFolder(lookup.pageDir)) return withDenseBeside(lookup.pageDir);
         looked += (looked.empty() ? "" : ", ") + lookup.pageDir;
     }
     ResourceRoots none;

@@ -13,6 +13,9 @@ struct ResourceRoots {
     // when nothing was found; `error` then says where the program looked.
     std::vector<std::string> folders;
     std::string error;
+    // The 2x set, for dense screens: folders of the same pictures at twice the
+    // texels. Empty when the program has none (it draws at 1x then).
+    std::vector<std::string> denseFolders;
 
     // `manifest` in the first folder that has one; empty when none has.
     std::string manifestPath() const;
@@ -20,6 +23,11 @@ struct ResourceRoots {
 
 // The browser page preloads its resources here, real art laid over the placeholders.
 inline constexpr const char* kPageResourcesDir = "/resources";
+// A 2x set sits beside its folder under this name's ending: the page's
+// /resources-2x, an install's share/ovenfrolic/resources-2x.
+inline constexpr const char* kDenseSuffix = "-2x";
+// A line of resource-roots.txt naming a folder of the 2x set starts with this.
+inline constexpr const char* kDenseLinePrefix = "2x ";
 // The build tree's list of its resource folders, at its top.
 inline constexpr const char* kBuildTreeRootsFile = "resource-roots.txt";
 
@@ -36,8 +44,11 @@ struct ResourceLookup {
 //    over the placeholders by `cmake --install`);
 // 3. a build tree: the folders listed in `resource-roots.txt` (one a line, '#'
 //    comments, relative ones taken from the file's folder; missing ones are
-//    skipped) found in the program's folder or up to three folders above it;
+//    skipped; a line "2x FOLDER" names a folder of the 2x set) found in the
+//    program's folder or up to three folders above it;
 // 4. the page's folder, /resources.
+// The 2x set of an install and of the page is the folder beside theirs with
+// the ending -2x, when it exists; OVF_RESOURCES has none.
 ResourceRoots findResourceRoots(const ResourceLookup& lookup);
 // The same for the running program (SDL's base path and the environment).
 ResourceRoots findResourceRoots();

@@ -1,11 +1,17 @@
 # The browser build's outputs, into OVF_WEB_OUT (build/web by default), each a
 # .js loader, its .wasm and a .data holding /resources:
-#   ovenfrolic.js         the game, started by the page (web/)
-#   ovenfrolic-runner.js  the headless script runner, for the page tests: the
-#                         page writes the script into the virtual file system
-#                         and passes --headless --script FILE --seed N in
-#                         Module.arguments; the trace goes to Module.print.
-# Both read a global `Module` set up by the page (canvas, arguments, print).
+#   ovenfrolic.js         the game, started by the page (web/); its data holds
+#                         what every screen needs, without the pictures that
+#                         come in two densities;
+#   art-1x.js, art-2x.js  those pictures at 1x (into /resources) or at 2x (into
+#                         /resources-2x), each a loader and its .data: the page
+#                         loads one of them before the game;
+#   ovenfrolic-runner.js  the headless script runner, for the page tests, with
+#                         all of the 1x set in its data: the page writes the
+#                         script into the virtual file system and passes
+#                         --headless --script FILE --seed N in Module.arguments;
+#                         the trace goes to Module.print.
+# All read a global `Module` set up by the page (canvas, arguments, print).
 set(OVF_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the page's modules go")
 
 # SDL's audio resumes the page's audio context on the first gesture with
@@ -13,11 +19,37 @@ set(OVF_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the page's mod
 # go through a file.
 set(OVF_WEB_LIBRARY_FUNCS ${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json)
 file(WRITE ${OVF_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The art packages' loaders fill the module's file system through these.
 set(OVF_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
+    -sFORCE_FILESYSTEM=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${OVF_WEB_LIBRARY_FUNCS}
-    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-    --preload-file ${OVF_WEB_RESOURCES_DIR}@/resources)
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
+    --preload-file ${OVF_WEB_RESOURCES_DIR}/common@/resources)
+
+# The two art packages, made by Emscripten's own packager.
+find_program(OVF_FILE_PACKAGER file_packager.py
+             PATHS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(OVF_WEB_ART_OUTPUTS)
+foreach(density 1x 2x)
+  set(mount /resources)
+  if(density STREQUAL 2x)
+    set(mount /resources-2x)
+  endif()
+  add_custom_command(
+    OUTPUT ${OVF_WEB_OUT}/art-${density}.data ${OVF_WEB_OUT}/art-${density}.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${OVF_WEB_OUT}
+    COMMAND ${Python3_EXECUTABLE} ${OVF_FILE_PACKAGER} art-${density}.data
+            --preload ${OVF_WEB_RESOURCES_DIR}/art-${density}@${mount} --js-output=art-${density}.js
+    WORKING_DIRECTORY ${OVF_WEB_OUT}
+    DEPENDS ${OVF_WEB_RESOURCES_STAMP}
+    COMMENT "Packing the page's ${density} pictures"
+    VERBATIM)
+  list(APPEND OVF_WEB_ART_OUTPUTS ${OVF_WEB_OUT}/art-${density}.data)
+endforeach()
+add_custom_target(web_art_packages ALL DEPENDS ${OVF_WEB_ART_OUTPUTS})
+add_dependencies(web_art_packages web_resources)
 
 function(ovf_web_module target output)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .js
@@ -34,4 +66,5 @@ ovf_web_module(ovf_web_game ovenfrolic)
 add_executable(ovf_web_runner main.cpp)
 # The runner returns from main when its script ends: the runtime exits then,
 # which flushes standard output into the page.
-ovf_web_module(ovf_web_runner ovenfrolic-runner -sEXIT_RUNTIME=1)
+ovf_web_module(ovf_web_runner ovenfrolic-runner -sEXIT_RUNTIME=1
+               --preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources)

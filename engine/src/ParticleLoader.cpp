@@ -35,15 +35,16 @@ Color4F readColor(const PlistValue& d, const std::string& prefix, Color4F fallba
             float(d.number(prefix + "Alpha", fallback.a))};
 }
 
-// The texture file: beside the description first, then under the resource roots.
+// The texture file: beside the description first, then under the resource
+// roots. `folder` is the description's resource folder, so that the cache
+// finds the picture in the 2x set too.
 std::shared_ptr<Texture> textureFromFile(const std::string& name, const std::string& folder) {
     if (name.empty()) return nullptr;
     const FileUtils& files = FileUtils::getInstance();
     for (const std::string& candidate :
          {joinPath(folder, name), name, joinPath(folder, baseName(name))}) {
-        const std::string full = files.fullPathFor(candidate);
-        if (full.empty()) continue;
-        if (auto tex = TextureCache::getInstance().addImage(full)) return tex;
+        if (!files.hasFile(candidate)) continue;
+        if (auto tex = TextureCache::getInstance().addImage(candidate)) return tex;
     }
     return nullptr;
 }
@@ -102,7 +103,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& descri
         if (description) logOnce("particle description '%s' is not a dictionary", full.c_str());
         return system;
     }
-    system->applyDescription(*description, folderOf(full), descriptionPath);
+    system->applyDescription(*description, folderOf(descriptionPath), descriptionPath);
     return system;
 }
 

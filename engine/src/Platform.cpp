@@ -11,6 +11,7 @@
 #include "SdlRenderer.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 
 namespace eng {
 
@@ -57,6 +58,15 @@ PictureBox letterbox(int windowWidth, int windowHeight, Size design) {
     const int w = std::clamp(int(std::lround(design.width * scale)), 1, windowWidth);
     const int h = std::clamp(int(std::lround(design.height * scale)), 1, windowHeight);
     return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+int contentScaleFor(Size drawable, Size window, const PictureBox& picture, Size design,
+                    bool has2xSet) {
+    if (!has2xSet) return 1;
+    constexpr float kDense = 1.5f;
+    const bool dense = window.width > 0.f && drawable.width / window.width >= kDense;
+    const bool large = design.width > 0.f && float(picture.width) / design.width >= kDense;
+    return dense || large ? 2 : 1;
 }
 
 void fitWindowSize(int& width, int& height, int roomWidth, int roomHeight) {
@@ -202,6 +212,14 @@ void Platform::layOut() {
     }
     // Touches arrive in picture pixels.
     director.setFrameSize({float(picture_.width), float(picture_.height)});
+    // Headless frames are the design's own pixels, from the 1x set.
+    int unitsW = 0, unitsH = 0;
+    SDL_GetWindowSize(window_, &unitsW, &unitsH);
+    contentScale_ = headless_ ? 1
+                              : contentScaleFor(window, {float(unitsW), float(unitsH)}, picture_,
+                                                director.getWinSize(),
+                                                !FileUtils::getInstance().denseRoots().empty());
+    TextureCache::getInstance().setContentScale(contentScale_);
 }
 
 bool Platform::toPicture(float x, float y, bool began, Vec2& out) const {
@@ -373,8 +391,21 @@ void Platform::handle(const SDL_Event& e, PlatformEvents& out) {
     }
 }
 
+void Platform::drawSurround() {
+    SdlRenderer* r = sdlRenderer();
+    const Size window = windowPixels();
+    if (!r || (picture_.width >= int(window.width) && picture_.height >= int(window.height)))
+        return;
+    Director& director = Director::getInstance();
+    Scene* scene = director.getRunningScene();
+    const std::string picture = scene ? backdrops_.find(*scene, director.getWinSize()) : "";
+    if (picture != backdrop_.picture) backdrop_ = backdrops_.load(picture);
+    r->drawSurround(backdrop_);
+}
+
 void Platform::present() {
     if (headless_) return;
+    drawSurround();
     if (SdlRenderer* r = sdlRenderer()) r->present();
 }
 

@@ -382,6 +382,9 @@ void SdlRenderer::tightenFilledBox(Texture& texture) {
 }
 
 void SdlRenderer::setClip(const TexelBox* box) {
+    // The window holds more than the picture: the picture is the least clip.
+    const TexelBox picture{0, 0, pictureW_, pictureH_};
+    if (!box && drawingToWindow()) box = &picture;
     if (!box) {
         if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
         clipped_ = false;
@@ -556,6 +559,34 @@ bool SdlRenderer::writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) 
     tex->markChanged(frames_, false);
     tex->setFilledBox(Texture::filledBoxOf(rgba.data(), tex->width(), tex->height()));
     return true;
+}
+
+void SdlRenderer::drawSurround(const Backdrop& backdrop) {
+    if (!options_.drawToWindow) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Rect box{float(pictureX_), float(pictureY_), float(pictureW_), float(pictureH_)};
+    const std::vector<SurroundQuad> quads = surroundQuads(backdrop, box, w, h, design_);
+    if (quads.empty()) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    for (const SurroundQuad& q : quads) {
+        SDL_Texture* t = q.texture ? gpuFor(*q.texture) : nullptr;
+        if (!t) continue;
+        setFilter(*q.texture, t, false);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex v[4] = {{{q.x0, q.y0}, white, {q.u0, q.v0}},
+                                 {{q.x1, q.y0}, white, {q.u1, q.v0}},
+                                 {{q.x0, q.y1}, white, {q.u0, q.v1}},
+                                 {{q.x1, q.y1}, white, {q.u1, q.v1}}};
+        if (SDL_RenderGeometry(renderer_, t, v, 4, kQuad, 6) != 0)
+            logOnce("cannot draw the backdrop's margins: %s", SDL_GetError());
+    }
+    bindCurrentTarget();
 }
 
 void SdlRenderer::present() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Backdrop.h"
 #include "engine/Render.h"
 #include "engine/Texture.h"
 
@@ -60,8 +61,12 @@ public:
     // Shows the last frame: the back buffer, or the screen texture stretched
     // over the whole window (exact fit).
     void present();
-    // Where frames drawn to the window go, in window pixels.
+    // Where frames drawn to the window go, in window pixels. Every draw of a
+    // frame is scissored to it: nothing the game parks beside its box shows.
     void setWindowPicture(int x, int y, int width, int height);
+    // Covers the window outside the picture with the backdrop continued
+    // (drawToWindow only), after the frame is drawn and before it is shown.
+    void drawSurround(const Backdrop& backdrop);
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:

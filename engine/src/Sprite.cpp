@@ -117,8 +117,9 @@ void Sprite::quadVertices(const Affine& world, Vertex out[4]) const {
     // A trimmed frame sits inside its original box, shifted by its offset (y up).
     const float ox = (content.width - trimmed.width) * 0.5f + frameOffset_.x;
     const float oy = (content.height - trimmed.height) * 0.5f + frameOffset_.y;
-    const float tw = texture_ ? float(texture_->width()) : 1.f;
-    const float th = texture_ ? float(texture_->height()) : 1.f;
+    // Texture rectangles are in points, as the texture's size.
+    const float tw = texture_ ? texture_->size().width : 1.f;
+    const float th = texture_ ? texture_->size().height : 1.f;
 
     const uint8_t a = getOpacity();
     const Color3B c = getColor();

@@ -25,8 +25,8 @@ std::string sheetTexturePath(const std::string& plistPath, const std::string& te
     const fs::path sheet(plistPath);
     if (textureFileName.empty()) return fs::path(sheet).replace_extension(".png").string();
     const std::string beside = (sheet.parent_path() / textureFileName).string();
-    if (!FileUtils::getInstance().fullPathFor(beside).empty()) return beside;
-    if (!FileUtils::getInstance().fullPathFor(textureFileName).empty()) return textureFileName;
+    if (FileUtils::getInstance().hasFile(beside)) return beside;
+    if (FileUtils::getInstance().hasFile(textureFileName)) return textureFileName;
     return beside;
 }
 

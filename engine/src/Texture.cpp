@@ -10,6 +10,7 @@
 #include <map>
 
 #include "PictureDecodes.h"
+#include "engine/DrawRevision.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -163,6 +164,18 @@ Texture::~Texture() {
     releaseGpu();
 }
 
+void Texture::replacePixels(Texture& other) {
+    releaseGpu();
+    width_ = other.width_;
+    height_ = other.height_;
+    scale_ = other.scale_;
+    pixels_ = std::move(other.pixels_);
+    filled_ = other.filled_;
+    filledLoose_ = other.filledLoose_;
+    opaque_ = other.opaque_;
+    other.width_ = other.height_ = 0;
+}
+
 namespace {
 
 std::map<std::string, int>& decodes() {
@@ -288,20 +301,55 @@ TextureCache& TextureCache::getInstance() {
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
-    const std::string full = FileUtils::getInstance().fullPathFor(path);
-    std::shared_ptr<Texture> tex;
-    if (full.empty()) {
-        log("missing picture %s", path.c_str());
-    } else {
-        tex = Texture::loadFile(full);
-    }
+    std::shared_ptr<Texture> tex = load(path, true);
     if (!tex) {
         failed_[path] = true;
         return nullptr;
     }
-    tex->setPath(path);
     textures_[path] = tex;
     return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& path, bool logMissing) {
+    const FileUtils& files = FileUtils::getInstance();
+    if (scale_ == 2) {
+        const std::string dense = files.densePathFor(path);
+        if (!dense.empty()) {
+            if (auto tex = Texture::loadFile(dense)) {
+                tex->setContentScale(2.f);
+                tex->setPath(path);
+                return tex;
+            }
+        }
+    }
+    const std::string full = files.fullPathFor(path);
+    if (full.empty()) {
+        if (logMissing) log("missing picture %s", path.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<Texture> tex = Texture::loadFile(full);
+    if (tex) tex->setPath(path);
+    return tex;
+}
+
+void TextureCache::setContentScale(int scale) {
+    scale = scale >= 2 ? 2 : 1;
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (auto& [path, tex] : textures_) {
+        std::shared_ptr<Texture> other = load(path, false);
+        if (!other || other.get() == tex.get()) continue;
+        // Sprites were sized by the picture they had: one of another size in
+        // points would be stretched, so it stays as it was.
+        if (other->size().width != tex->size().width ||
+            other->size().height != tex->size().height) {
+            log("picture %s: its %dx%d texels at scale %g are not the size of the other set's",
+                path.c_str(), other->width(), other->height(), double(other->contentScale()));
+            continue;
+        }
+        tex->replacePixels(*other);
+    }
+    DrawRevision::bump();
 }
 
 void TextureCache::removeAll() {
@@ -331,6 +379,17 @@ std::string FileUtils::fullPathFor(const std::string& path) const {
     for (const std::string& root : roots_) {
         const fs::path candidate = fs::path(root) / p;
         if (isFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+std::string FileUtils::densePathFor(const std::string& path) const {
+    namespace fs = std::filesystem;
+    if (path.empty() || fs::path(path).is_absolute()) return {};
+    std::error_code ec;
+    for (const std::string& root : denseRoots_) {
+        const fs::path candidate = fs::path(root) / path;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
     }
     return {};
 }

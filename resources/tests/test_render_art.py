@@ -139,6 +139,29 @@ class Output(unittest.TestCase):
         self.assertGreater(left[1], left[0] + 60)  # basil, drawn only beyond the box
         self.assertGreater(box[2], box[0] + 60)    # sky inside it
 
+    def test_the_2x_set_doubles_every_picture_and_margin_and_prunes_what_is_gone(self):
+        a = ArtFolder([("bg/bg.jpg", "640x960"), ("pics/a.png", "40x30")])
+        a.source("bg/bg.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="640" height="960" '
+                 'viewBox="0 0 640 960"><!-- bleed --><rect class="sky" x="-540" y="-220" width="1720" '
+                 'height="1400"/></svg>')
+        a.source("pics/a.svg", SQUARE.format(body=GOOD))
+        r = a.render("--scale", "2", "--prune")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        sizes = {}
+        for rel in ("bg/bg.jpg", "pics/a.png", "margins/bg/bg.top.jpg", "margins/bg/bg.left.jpg"):
+            with Image.open(a.out / rel) as im:
+                sizes[rel] = im.size
+        self.assertEqual(sizes, {"bg/bg.jpg": (1280, 1920), "pics/a.png": (80, 60),
+                                 "margins/bg/bg.top.jpg": (3440, 440), "margins/bg/bg.left.jpg": (1080, 1920)})
+        # A source taken away takes its pictures with it; the rest stays as it was.
+        (a.art / "bg/bg.svg").unlink()
+        r = a.render("--scale", "2", "--prune")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("0 of 1 sources rendered", r.stdout)
+        self.assertFalse((a.out / "bg/bg.jpg").exists())
+        self.assertFalse((a.out / "margins/bg/bg.top.jpg").exists())
+        self.assertTrue((a.out / "pics/a.png").exists())
+
     def test_only_what_changed_is_rendered_again(self):
         a = ArtFolder([("pics/a.png", "40x30"), ("pics/b.png", "40x30")])
         a.source("pics/a.svg", SQUARE.format(body=GOOD))

@@ -2,7 +2,7 @@
 """Renders the game's pictures from their SVG sources.
 
     render_art.py --manifest FILE --art DIR --out DIR [--icons DIR] [--scale N]
-                  [--stamp FILE] [--jobs N] [--only PATH...] [--require-all]
+                  [--stamp FILE] [--jobs N] [--only PATH...] [--require-all] [--prune]
 
 Each picture row of the manifest is drawn by DIR/<path without its ending>.svg,
 at exactly the row's size. A source is first expanded (shared parts pasted in,
@@ -12,7 +12,9 @@ Backdrops marked `<!-- bleed -->` are also rendered beyond their box, and the
 bleed is kept as four margin pictures under OUT/margins/.
 
 Only what changed is rendered again: OUT/.art-cache remembers, for every file,
-what it was made from and what it came out as.
+what it was made from and what it came out as. With --prune (for an output
+root that holds nothing else, such as the 2x set's) the files of a source
+that is gone are removed too.
 """
 
 import argparse
@@ -179,6 +181,8 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", nargs="*", help="render only these manifest paths (for drawing)")
     ap.add_argument("--require-all", action="store_true", help="every picture row must have a source")
+    ap.add_argument("--prune", action="store_true",
+                    help="remove what earlier runs made from sources that are gone (an output of its own)")
     args = ap.parse_args(argv)
 
     art, out = Path(args.art), Path(args.out)
@@ -276,6 +280,11 @@ def main(argv):
                 f.parent.mkdir(parents=True, exist_ok=True)
                 f.write_bytes(data)
             cache[key] = {"from": made_from, "files": {rel: digest(d) for rel, d in files.items()}}
+    if args.prune and not args.only and not errors:
+        wanted = {k for k, _, _ in jobs}
+        for key in [k for k in cache if k not in wanted and k != "icons"]:
+            for rel in cache.pop(key).get("files", {}):
+                (out / rel).unlink(missing_ok=True)
     out.mkdir(parents=True, exist_ok=True)
     cache_file.write_text(json.dumps(cache, indent=0, sort_keys=True))
     if errors:

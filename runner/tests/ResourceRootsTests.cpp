@@ -13,19 +13,23 @@ namespace fs = std::filesystem;
 
 // The layouts the program can find itself in, side by side in one folder:
 //   inst/      an install: bin/ and share/ovenfrolic/resources (with the manifest)
+//              and its 2x set, resources-2x
 //   build/     a build tree: runner/, tests/play/ and resource-roots.txt naming
 //              ../src/resources (relative, with the manifest), its own
-//              generated-resources (absolute) and a folder that is gone
+//              generated-resources (absolute), a folder that is gone, and two
+//              of the 2x set, one there (relative) and one gone
 //   stale/     a build tree whose folders are all gone
 //   art/, placeholders/   two folders to name in OVF_RESOURCES (only the second has a manifest)
-//   page/      the browser page's folder
+//   page/      the browser page's folder, with page-2x beside it
 //   bare/bin/  a program with nothing around it
 class Layouts {
 public:
     Layouts() {
-        for (const char* d : {"inst/bin", "inst/share/ovenfrolic/resources", "build/runner",
-                              "build/tests/play", "build/generated-resources", "src/resources",
-                              "stale/runner", "art", "placeholders", "page", "bare/bin"})
+        for (const char* d :
+             {"inst/bin", "inst/share/ovenfrolic/resources", "inst/share/ovenfrolic/resources-2x",
+              "build/runner", "build/tests/play", "build/generated-resources",
+              "build/generated-resources-2x", "src/resources", "stale/runner", "art",
+              "placeholders", "page", "page-2x", "bare/bin"})
             fs::create_directories(root_ / d);
         for (const char* f : {"inst/share/ovenfrolic/resources/manifest", "src/resources/manifest",
                               "placeholders/manifest"})
@@ -35,8 +39,12 @@ public:
             << "../src/resources\n"
             << "  \n"
             << (root_ / "build/generated-resources").string() << "\n"
-            << (root_ / "gone").string() << "\n";
-        std::ofstream(root_ / "stale" / kBuildTreeRootsFile) << (root_ / "gone").string() << "\n";
+            << (root_ / "gone").string() << "\n"
+            << "2x generated-resources-2x\n"
+            << "2x " << (root_ / "gone-2x").string() << "\n";
+        std::ofstream(root_ / "stale" / kBuildTreeRootsFile)
+            << (root_ / "gone").string() << "\n"
+            << "2x " << (root_ / "build/generated-resources-2x").string() << "\n";
     }
     ~Layouts() {
         std::error_code ignored;
@@ -63,6 +71,7 @@ struct Case {
     std::vector<const char*> folders;
     const char* manifestIn;               // "" for none
     std::vector<const char*> errorParts;  // none: there must be no error
+    std::vector<const char*> dense;       // the 2x set's folders
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -84,6 +93,9 @@ TEST_P(FindResourceRoots, TakesTheFirstLayoutThatHolds) {
     std::vector<std::string> want;
     for (const char* f : c.folders) want.push_back(at(f));
     EXPECT_EQ(found.folders, want);
+    std::vector<std::string> wantDense;
+    for (const char* f : c.dense) wantDense.push_back(at(f));
+    EXPECT_EQ(found.denseFolders, wantDense);
     EXPECT_EQ(found.manifestPath(),
               *c.manifestIn ? at(std::string(c.manifestIn) + "/manifest") : std::string());
     for (const char* part : c.errorParts)
@@ -100,6 +112,7 @@ const Case kCases[] = {
      "page",
      {"art", "placeholders"},
      "placeholders",
+     {},
      {}},
     {"OverrideNamingAMissingFolderFindsNothing",
      "inst/bin",
@@ -107,45 +120,57 @@ const Case kCases[] = {
      "page",
      {},
      "",
-     {"gone', which is not a folder"}},
+     {"gone', which is not a folder"},
+     {}},
     {"InstalledTreeBesideTheProgram",
      "inst/bin",
      {},
      "page",
      {"inst/share/ovenfrolic/resources"},
      "inst/share/ovenfrolic/resources",
-     {}},
+     {},
+     {"inst/share/ovenfrolic/resources-2x"}},
     {"BuildTreeAboveTheProgramArtFirstGoneFoldersSkipped",
      "build/runner",
      {},
      "page",
      {"src/resources", "build/generated-resources"},
      "src/resources",
-     {}},
+     {},
+     {"build/generated-resources-2x"}},
     {"BuildTreeTwoFoldersUpForTestPrograms",
      "build/tests/play",
      {},
      "page",
      {"src/resources", "build/generated-resources"},
      "src/resources",
-     {}},
+     {},
+     {"build/generated-resources-2x"}},
     {"BuildTreeWhoseFoldersAreAllGoneSaysWhatToBuild",
      "stale/runner",
      {},
      "page",
      {},
      "",
-     {"resource-roots.txt lists no folder", "build the target placeholder_resources"}},
-    {"PageFolderWhenTheProgramHasNoOtherLayout", "bare/bin", {}, "page", {"page"}, "", {}},
-    {"PageFolderWhenTheProgramFolderIsUnknown", "", {}, "page", {"page"}, "", {}},
+     {"resource-roots.txt lists no folder", "build the target placeholder_resources"},
+     {}},
+    {"PageFolderWhenTheProgramHasNoOtherLayout",
+     "bare/bin",
+     {},
+     "page",
+     {"page"},
+     "",
+     {},
+     {"page-2x"}},
+    {"PageFolderWhenTheProgramFolderIsUnknown", "", {}, "page", {"page"}, "", {}, {"page-2x"}},
     {"NothingFoundSaysWhereItLookedAndWhatToSet",
      "bare/bin",
      {},
      "nopage",
      {},
      "",
-     {"no resource folder found", "bare/share/ovenfrolic/resources", "nopage",
-      "set OVF_RESOURCES"}},
+     {"no resource folder found", "bare/share/ovenfrolic/resources", "nopage", "set OVF_RESOURCES"},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FindResourceRoots, ::testing::ValuesIn(kCases),

@@ -74,8 +74,9 @@ public:
 
     const char* kind() const override { return "ParticleSystem"; }
 
-    // Applies a parsed description; `folder` is where its texture file is looked
-    // for first. False (and logged) when the texture cannot be found.
+    // Applies a parsed description; `folder` (a resource folder, as the
+    // description's path) is where its texture file is looked for first.
+    // False (and logged) when the texture cannot be found.
     bool applyDescription(const PlistValue& description, const std::string& folder,
                           const std::string& nameForLog);
 

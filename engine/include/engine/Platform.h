@@ -4,16 +4,22 @@
 // into the director.
 //
 // Headless, every frame is drawn into a 640 x 960 screen canvas, which the
-// runner reads back. In a window, frames are drawn straight into the window's
-// back buffer, at 2:3 in the middle of the window with black bars beside or
-// above it when the window has another shape (the desktop's presentation; a
-// phone's screen is close to 2:3 and is filled), and presents wait on vsync.
+// runner reads back. In a window (the desktop's, the page's canvas), frames
+// are drawn straight into the window's back buffer, at 2:3 in the middle of
+// the window, and presents wait on vsync. A window of another shape shows the
+// running scene's backdrop continued around the picture (Backdrop.h), while
+// the game's own drawing stays inside it.
+//
+// Pictures come at the content scale the window's drawable asks for: the 2x
+// set on a dense or large one (contentScaleFor), the 1x set elsewhere and
+// always headless.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Backdrop.h"
 #include "engine/Geometry.h"
 
 struct SDL_Window;
@@ -46,6 +52,13 @@ struct PictureBox {
 // The largest box of the design's shape centred in the window (the whole
 // window when their shapes agree to the pixel).
 PictureBox letterbox(int windowWidth, int windowHeight, Size design);
+// The content scale for a window whose drawable has `drawable` pixels over
+// `window` units and shows the design picture in `picture` (drawable pixels):
+// 2 where the 2x set is there and the screen is dense (1.5 drawable pixels or
+// more to a window unit: a phone's page, a high-density laptop) or the
+// picture large (1.5 pixels or more to a point); else 1.
+int contentScaleFor(Size drawable, Size window, const PictureBox& picture, Size design,
+                    bool has2xSet);
 // The window size to ask for: `want` shrunk, keeping its shape, to fit in
 // `room` (the display's usable area less a title bar); unchanged if it fits.
 void fitWindowSize(int& width, int& height, int roomWidth, int roomHeight);
@@ -62,7 +75,8 @@ public:
     // The mouse and fingers are touches (the director keeps the first one
     // only); Escape and Backspace are the back key.
     PlatformEvents pollEvents();
-    // Shows the last drawn frame in the window (no-op headless).
+    // Shows the last drawn frame in the window, the backdrop's margins around
+    // it (no-op headless).
     void present();
     SDL_Window* window() const { return window_; }
     // The drawable's size: the window's on an ordinary screen, more on a
@@ -72,6 +86,10 @@ public:
     PictureBox picture() const { return picture_; }
     // The display's frame period (1/60 s when it does not say).
     double refreshSeconds() const;
+    // The content scale chosen for the window (1 headless).
+    int contentScale() const { return contentScale_; }
+    // The backdrop drawn around the picture when it was last shown.
+    const std::string& surroundPicture() const { return backdrop_.picture; }
 
 private:
     Platform() = default;
@@ -92,9 +110,15 @@ private:
     void endAllTouches();
     int fingerTouchId(int64_t finger, bool add);
 
+    // Finds the running scene's backdrop and draws it outside the picture.
+    void drawSurround();
+
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
     PictureBox picture_;
+    int contentScale_ = 1;
+    BackdropFinder backdrops_;
+    Backdrop backdrop_;
     bool minimized_ = false;
     bool hidden_ = false;
     // Touches in progress: id, last point in picture pixels.

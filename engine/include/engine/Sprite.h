@@ -15,7 +15,7 @@ namespace eng {
 // A named part of a sheet texture.
 struct SpriteFrame {
     std::shared_ptr<Texture> texture;
-    Rect rect;             // in texture pixels (top-left origin), unrotated size
+    Rect rect;             // in the texture's points (top-left origin), unrotated size
     bool rotated = false;  // stored turned 90 degrees clockwise in the texture
     Vec2 offset;           // centre offset of the trimmed rect in the original
     Size originalSize;     // untrimmed size
@@ -53,7 +53,7 @@ public:
     void setTexture(std::shared_ptr<Texture> texture);
     void setSpriteFrame(const std::string& frameName);
     void setSpriteFrame(std::shared_ptr<SpriteFrame> frame);
-    // Rect in texture pixels; also sets the content size.
+    // Rect in the texture's points (its texels at 1x); also sets the content size.
     void setTextureRect(const Rect& r);
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
     // What the sprite shows now, as a frame (made up from the texture rect when

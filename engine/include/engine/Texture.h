@@ -2,6 +2,10 @@
 // Pictures. Pixels are kept premultiplied by alpha in memory; the GPU copy is
 // made the first time a renderer draws the texture, so sizes and pixels are
 // known without a window (tests, the resource checker).
+//
+// A picture's size is in points, as every position and size of the game: a
+// picture of the 2x set has two texels to a point each way, so it shows at
+// the same size as its 1x picture, only sharper on a dense screen.
 
 #include <cstdint>
 #include <memory>
@@ -41,9 +45,17 @@ public:
     static std::shared_ptr<Texture> createRenderTarget(int width, int height);
     bool isRenderTarget() const { return renderTarget_; }
 
+    // In texels.
     int width() const { return width_; }
     int height() const { return height_; }
-    Size size() const { return {float(width_), float(height_)}; }
+    // In points: texels divided by the content scale.
+    Size size() const { return {float(width_) / scale_, float(height_) / scale_}; }
+    // Texels to a point: 1, or 2 for a picture of the 2x set.
+    float contentScale() const { return scale_; }
+    void setContentScale(float scale) { scale_ = scale > 0.f ? scale : 1.f; }
+    // Takes the other picture's texels and content scale in place of its own
+    // (the GPU copy goes): everyone holding this texture shows the other one.
+    void replacePixels(Texture& other);
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
@@ -95,6 +107,7 @@ private:
 
     int width_;
     int height_;
+    float scale_ = 1.f;
     std::vector<uint8_t> pixels_;
     std::string path_;
     TexelBox filled_;
@@ -114,13 +127,24 @@ class TextureCache {
 public:
     static TextureCache& getInstance();
     // nullptr and one log line per path when the file is missing or broken.
+    // At content scale 2 a picture the 2x set has comes from it; any other
+    // (or one whose 2x file will not load) from the ordinary roots.
     std::shared_ptr<Texture> addImage(const std::string& path);
     void removeAll();
     void releaseGpuAll();
 
+    // 1 (the default) or 2: which set pictures come from, chosen by the host
+    // for its screen. A change loads every cached picture again from the
+    // other set, in place, so sprites keep their textures and sizes.
+    void setContentScale(int scale);
+    int contentScale() const { return scale_; }
+
 private:
+    std::shared_ptr<Texture> load(const std::string& path, bool logMissing);
+
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> failed_;
+    int scale_ = 1;
 };
 
 // Where resource paths are found: a list of root folders searched in order
@@ -133,10 +157,21 @@ public:
     const std::vector<std::string>& searchRoots() const { return roots_; }
     // Full path of an existing file, or empty. Absolute paths are taken as they are.
     std::string fullPathFor(const std::string& path) const;
+    // The 2x set: folders of pictures drawn at twice the texels, each under
+    // the same resource path as its 1x picture. None by default.
+    void setDenseRoots(std::vector<std::string> roots) { denseRoots_ = std::move(roots); }
+    const std::vector<std::string>& denseRoots() const { return denseRoots_; }
+    // Full path of the path's 2x picture, or empty (always for absolute paths).
+    std::string densePathFor(const std::string& path) const;
+    // Whether either set has the file (a host may hold only the 2x picture).
+    bool hasFile(const std::string& path) const {
+        return !fullPathFor(path).empty() || !densePathFor(path).empty();
+    }
     bool readFile(const std::string& fullPath, std::vector<uint8_t>& out) const;
 
 private:
     std::vector<std::string> roots_;
+    std::vector<std::string> denseRoots_;
 };
 
 }  // namespace eng
