@@ -6,6 +6,7 @@
 #   art-1x  the pictures of common that the 2x set also has, moved out of it;
 #   art-2x  the 2x set, less any picture real art replaces.
 # A screen loads common and one of the other two, so it gets every picture once.
+cmake_policy(SET CMP0057 NEW)  # IN_LIST
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/common ${OUT}/art-1x ${OUT}/art-2x)
 set(dotfiles PATTERN ".generated" EXCLUDE PATTERN ".art-rendered" EXCLUDE PATTERN ".art-cache" EXCLUDE

@@ -19,13 +19,14 @@ set(OVF_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the page's mod
 # go through a file.
 set(OVF_WEB_LIBRARY_FUNCS ${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json)
 file(WRITE ${OVF_WEB_LIBRARY_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-# The art packages' loaders fill the module's file system through these.
+# The art packages' loaders fill the module's file system through these. Each
+# --preload-file goes as one SHELL: option (CMake would drop a repeated flag).
 set(OVF_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${OVF_WEB_LIBRARY_FUNCS}
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
-    --preload-file ${OVF_WEB_RESOURCES_DIR}/common@/resources)
+    "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/common@/resources")
 
 # The two art packages, made by Emscripten's own packager.
 find_program(OVF_FILE_PACKAGER file_packager.py
@@ -67,4 +68,4 @@ add_executable(ovf_web_runner main.cpp)
 # The runner returns from main when its script ends: the runtime exits then,
 # which flushes standard output into the page.
 ovf_web_module(ovf_web_runner ovenfrolic-runner -sEXIT_RUNTIME=1
-               --preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources)
+               "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources")

@@ -1,6 +1,7 @@
-// The page around the game module: fits the canvas, waits for a first tap (a
-// browser keeps sound locked until one), turns the browser's back button into
-// the game's back key, and draws the grown-ups' check before any link opens.
+// The page around the game module: fits the canvas, loads the pictures for the
+// screen's density, waits for a first tap (a browser keeps sound locked until
+// one), turns the browser's back button into the game's back key, and draws
+// the grown-ups' check before any link opens.
 // window.ovfPage tells tests (and curious grown-ups) what the game is doing.
 "use strict";
 
@@ -27,24 +28,20 @@
     };
     window.ovfPage = page;
 
-    // ---- canvas: 2:3, letterboxed, backing store in device pixels
+    // ---- canvas: the whole window, backing store in device pixels; the game
+    // draws its 2:3 box in the middle and the scene's backdrop around it
 
     function fit() {
         const vw = window.innerWidth;
         const vh = window.innerHeight;
-        const w = Math.floor(Math.min(vw, vh * ASPECT));
-        const h = Math.floor(w / ASPECT);
-        stage.style.width = w + "px";
-        stage.style.height = h + "px";
-        stage.style.left = Math.floor((vw - w) / 2) + "px";
-        stage.style.top = Math.floor((vh - h) / 2) + "px";
-        stage.style.setProperty("--unit", (w / 100).toFixed(2) + "px");
+        // The panels are sized by the game's box.
+        stage.style.setProperty("--unit", (Math.min(vw, vh * ASPECT) / 100).toFixed(2) + "px");
         // Once the game runs, SDL keeps the backing store at this CSS size
         // times devicePixelRatio itself (and tells the game).
         if (page.started) return;
         const dpr = window.devicePixelRatio || 1;
-        canvas.width = Math.floor(w * dpr);
-        canvas.height = Math.floor(h * dpr);
+        canvas.width = Math.floor(vw * dpr);
+        canvas.height = Math.floor(vh * dpr);
     }
     fit();
     // Registered before the module's own handler, which reads the new size.
@@ -241,9 +238,16 @@
     startButton.addEventListener("click", start);
     startButton.addEventListener("touchend", start);
 
-    const script = document.createElement("script");
-    script.src = GAME_SCRIPT;
-    script.async = true;
-    script.onerror = () => printErr("error: " + GAME_SCRIPT + " could not be loaded");
-    document.body.appendChild(script);
+    // The pictures that come in two densities, each set a package of its own:
+    // the 2x set where a CSS pixel has 1.5 device pixels or more (the game
+    // draws with it there), else the 1x set, so a 1x screen downloads only 1x.
+    // Its loader runs before the game's, whose start waits for the package.
+    page.art = (window.devicePixelRatio || 1) >= 1.5 ? "art-2x.js" : "art-1x.js";
+    for (const src of [page.art, GAME_SCRIPT]) {
+        const script = document.createElement("script");
+        script.src = src;
+        script.async = false;  // in this order
+        script.onerror = () => printErr("error: " + src + " could not be loaded");
+        document.body.appendChild(script);
+    }
 })();

@@ -11,16 +11,19 @@ namespace {
 
 constexpr const char* kSides[4] = {"top", "bottom", "left", "right"};
 
-// Whether the sprite's picture, as drawn, covers the whole design box with
-// nothing showing through.
-bool coversTheBoxOpaque(const Sprite& s, Size design) {
-    const std::shared_ptr<Texture>& t = s.getTexture();
-    if (!t || !t->isOpaque() || s.getOpacity() != 255) return false;
+// Whether the sprite, as drawn, spans the whole design box.
+bool coversTheBox(const Sprite& s, Size design) {
     const Rect r = s.worldBoundingBox();
     // Half a point of slack for float rounding of a picture placed exactly.
     constexpr float kSlack = 0.5f;
     return r.getMinX() <= kSlack && r.getMinY() <= kSlack && r.getMaxX() >= design.width - kSlack &&
            r.getMaxY() >= design.height - kSlack;
+}
+
+// The same with nothing showing through.
+bool coversTheBoxOpaque(const Sprite& s, Size design) {
+    const std::shared_ptr<Texture>& t = s.getTexture();
+    return t && t->isOpaque() && s.getOpacity() == 255 && coversTheBox(s, design);
 }
 
 // Breakpoints of [g0, g1] at the piece's edges c0 and c1 where they fall inside.
@@ -52,30 +55,55 @@ bool BackdropFinder::hasMargins(const std::string& picture) {
     return all;
 }
 
-std::string BackdropFinder::find(Node& scene, Size design) {
+bool BackdropFinder::hasTranslucentEdges(const Texture& t) {
+    auto it = translucentEdges_.find(t.path());
+    if (it != translucentEdges_.end() && !t.path().empty()) return it->second;
+    const std::vector<uint8_t>& px = t.pixels();
+    const int w = t.width(), h = t.height();
+    bool translucent = !px.empty() && w > 0 && h > 0;
+    auto alpha = [&](int x, int y) { return px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+    for (int x = 0; translucent && x < w; ++x)
+        translucent = alpha(x, 0) < 255 && alpha(x, h - 1) < 255;
+    for (int y = 0; translucent && y < h; ++y)
+        translucent = alpha(0, y) < 255 && alpha(w - 1, y) < 255;
+    if (!t.path().empty()) translucentEdges_[t.path()] = translucent;
+    return translucent;
+}
+
+SurroundLook BackdropFinder::find(const Node& scene, Size design) {
     // Draw order: children below zero, the node, then the others; a hidden
     // node hides its subtree, opacity belongs to the node alone.
     struct Walk {
         BackdropFinder& finder;
         Size design;
-        const Sprite* visit(Node& node) {
-            if (!node.isVisible()) return nullptr;
+        SurroundLook look;
+        void visit(const Node& node) {
+            if (!node.isVisible()) return;
             const std::vector<Node*> order = node.sortedChildren();
             size_t i = 0;
-            for (; i < order.size() && order[i]->getLocalZOrder() < 0; ++i)
-                if (const Sprite* s = visit(*order[i])) return s;
-            if (const auto* s = dynamic_cast<const Sprite*>(&node);
-                s && s->getTexture() && s->getOpacity() > 0) {
-                if (finder.hasMargins(s->getTexture()->path()) || coversTheBoxOpaque(*s, design))
-                    return s;
+            for (; i < order.size() && order[i]->getLocalZOrder() < 0; ++i) visit(*order[i]);
+            if (const auto* s = dynamic_cast<const Sprite*>(&node)) sprite(*s);
+            for (; i < order.size(); ++i) visit(*order[i]);
+        }
+        void sprite(const Sprite& s) {
+            const std::shared_ptr<Texture>& t = s.getTexture();
+            if (!t || s.getOpacity() == 0) return;
+            if (finder.hasMargins(t->path()) || coversTheBoxOpaque(s, design)) {
+                look.picture = t->path();
+                look.veils.clear();  // what was over the box lies under this one now
+                return;
             }
-            for (; i < order.size(); ++i)
-                if (const Sprite* s = visit(*order[i])) return s;
-            return nullptr;
+            if (look.picture.empty() || !coversTheBox(s, design) || !finder.hasTranslucentEdges(*t))
+                return;
+            const uint8_t a = s.getOpacity();
+            const Color3B c = s.getColor();
+            auto pm = [a](uint8_t v) { return uint8_t((unsigned(v) * a + 127) / 255); };
+            look.veils.push_back({t, {pm(c.r), pm(c.g), pm(c.b), a}, s.getBlendFunc()});
         }
     };
-    const Sprite* s = Walk{*this, design}.visit(scene);
-    return s ? s->getTexture()->path() : std::string();
+    Walk walk{*this, design, {}};
+    walk.visit(scene);
+    return walk.look;
 }
 
 Backdrop BackdropFinder::load(const std::string& picture) {
@@ -96,7 +124,6 @@ Backdrop BackdropFinder::load(const std::string& picture) {
 std::vector<SurroundQuad> surroundQuads(const Backdrop& backdrop, const Rect& box, int windowWidth,
                                         int windowHeight, Size design) {
     std::vector<SurroundQuad> out;
-    if (!backdrop.box && !backdrop.hasMargins()) return out;
     if (box.size.width <= 0.f || box.size.height <= 0.f || design.width <= 0.f ||
         design.height <= 0.f)
         return out;

@@ -397,10 +397,16 @@ void Platform::drawSurround() {
     if (!r || (picture_.width >= int(window.width) && picture_.height >= int(window.height)))
         return;
     Director& director = Director::getInstance();
-    Scene* scene = director.getRunningScene();
-    const std::string picture = scene ? backdrops_.find(*scene, director.getWinSize()) : "";
-    if (picture != backdrop_.picture) backdrop_ = backdrops_.load(picture);
-    r->drawSurround(backdrop_);
+    // Under a transition, the scene whose picture shows, and the fade's black.
+    const Scene* shown = director.getDrawnScene();
+    float black = 0.f;
+    if (shown && shown->isTransition())
+        shown = static_cast<const Transition*>(shown)->shownScene(black);
+    SurroundLook look = shown ? backdrops_.find(*shown, director.getWinSize()) : SurroundLook{};
+    const auto a = uint8_t(std::clamp(black, 0.f, 1.f) * 255.f + 0.5f);
+    if (a > 0) look.veils.push_back({nullptr, {0, 0, 0, a}, BlendFunc::NORMAL});
+    if (look.picture != backdrop_.picture) backdrop_ = backdrops_.load(look.picture);
+    r->drawSurround(backdrop_, look.veils);
 }
 
 void Platform::present() {

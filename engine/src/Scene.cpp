@@ -67,6 +67,14 @@ void drawBlack(Renderer& renderer, const Affine& world, Size size, float alpha) 
 
 }  // namespace
 
+const Scene* Transition::shownScene(float& blackOver) const {
+    const float t = duration_ > 0.f ? std::clamp(elapsed_ / duration_, 0.f, 1.f) : 1.f;
+    blackOver = 0.f;
+    if (kind_ == Kind::SlideInTop) return out_ ? out_.get() : in_.get();
+    blackOver = t < 0.5f ? t * 2.f : (1.f - t) * 2.f;
+    return t < 0.5f ? out_.get() : in_.get();
+}
+
 void Transition::draw(Renderer& renderer, const Affine& world) {
     const float t = duration_ > 0.f ? std::clamp(elapsed_ / duration_, 0.f, 1.f) : 1.f;
     const Size size = getContentSize();

@@ -561,32 +561,48 @@ bool SdlRenderer::writeTarget(Canvas& canvas, const std::vector<uint8_t>& rgba) 
     return true;
 }
 
-void SdlRenderer::drawSurround(const Backdrop& backdrop) {
+void SdlRenderer::drawSurround(const Backdrop& backdrop, const std::vector<Veil>& veils) {
     if (!options_.drawToWindow) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const Rect box{float(pictureX_), float(pictureY_), float(pictureW_), float(pictureH_)};
-    const std::vector<SurroundQuad> quads = surroundQuads(backdrop, box, w, h, design_);
-    if (quads.empty()) return;
+    if (box.size.width >= float(w) && box.size.height >= float(h)) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
+    if (backdrop.box || backdrop.hasMargins())
+        drawQuads(surroundQuads(backdrop, box, w, h, design_), {255, 255, 255, 255}, nullptr);
+    for (const Veil& veil : veils) {
+        Backdrop over;
+        over.box = veil.texture;
+        drawQuads(surroundQuads(over, box, w, h, design_), veil.colour, &veil.blend);
+    }
+    bindCurrentTarget();
+}
+
+void SdlRenderer::drawQuads(const std::vector<SurroundQuad>& quads, Color4B colour,
+                            const BlendFunc* blend) {
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    const SDL_BlendMode mode = blend ? sdlBlend(*blend) : SDL_BLENDMODE_NONE;
+    const SDL_Color c{colour.r, colour.g, colour.b, colour.a};
     for (const SurroundQuad& q : quads) {
-        SDL_Texture* t = q.texture ? gpuFor(*q.texture) : nullptr;
-        if (!t) continue;
-        setFilter(*q.texture, t, false);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        const SDL_Color white{255, 255, 255, 255};
-        const SDL_Vertex v[4] = {{{q.x0, q.y0}, white, {q.u0, q.v0}},
-                                 {{q.x1, q.y0}, white, {q.u1, q.v0}},
-                                 {{q.x0, q.y1}, white, {q.u0, q.v1}},
-                                 {{q.x1, q.y1}, white, {q.u1, q.v1}}};
+        SDL_Texture* t = nullptr;
+        if (q.texture) {
+            t = gpuFor(*q.texture);
+            if (!t) continue;
+            setFilter(*q.texture, t, false);
+            SDL_SetTextureBlendMode(t, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        const SDL_Vertex v[4] = {{{q.x0, q.y0}, c, {q.u0, q.v0}},
+                                 {{q.x1, q.y0}, c, {q.u1, q.v0}},
+                                 {{q.x0, q.y1}, c, {q.u0, q.v1}},
+                                 {{q.x1, q.y1}, c, {q.u1, q.v1}}};
         if (SDL_RenderGeometry(renderer_, t, v, 4, kQuad, 6) != 0)
             logOnce("cannot draw the backdrop's margins: %s", SDL_GetError());
     }
-    bindCurrentTarget();
 }
 
 void SdlRenderer::present() {

@@ -64,9 +64,10 @@ public:
     // Where frames drawn to the window go, in window pixels. Every draw of a
     // frame is scissored to it: nothing the game parks beside its box shows.
     void setWindowPicture(int x, int y, int width, int height);
-    // Covers the window outside the picture with the backdrop continued
-    // (drawToWindow only), after the frame is drawn and before it is shown.
-    void drawSurround(const Backdrop& backdrop);
+    // Covers the window outside the picture with the backdrop continued and
+    // the veils over it (drawToWindow only), after the frame is drawn and
+    // before it is shown. Without a backdrop picture the bars stay black.
+    void drawSurround(const Backdrop& backdrop, const std::vector<Veil>& veils);
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
@@ -91,6 +92,9 @@ private:
     void tightenFilledBox(Texture& texture);
     // Scissors the next draws to the box (target pixels); nullptr for none.
     void setClip(const TexelBox* box);
+    // Draws surround quads: textured, or plain colour where the texture is
+    // null; blended by `blend`, or replacing what they cover when it is null.
+    void drawQuads(const std::vector<SurroundQuad>& quads, Color4B colour, const BlendFunc* blend);
 
     SDL_Renderer* renderer_;
     Size design_;

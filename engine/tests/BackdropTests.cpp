@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,18 @@
 namespace eng {
 namespace {
 
-// A solid-colour picture file: PNG, or JPEG by its ending.
-void writeSolid(const std::string& path, int w, int h, test::Rgba c) {
+// A picture file of one colour (another on its edges if `edge` is given):
+// PNG, or JPEG by its ending.
+void writeSolid(const std::string& path, int w, int h, test::Rgba c,
+                std::optional<test::Rgba> edge = std::nullopt) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::vector<uint8_t> px;
-    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool onEdge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const test::Rgba p = onEdge && edge ? *edge : c;
+            px.insert(px.end(), {p.r, p.g, p.b, p.a});
+        }
     if (path.ends_with(".png")) {
         ASSERT_TRUE(test::writePng(path, w, h, px));
         return;
@@ -52,6 +60,8 @@ public:
         writeSolid(dir_.file("margins/bg/bled.right.jpg"), 54, 96, kRight);
         writeSolid(dir_.file("bg/plain.png"), 64, 96, kBox);
         writeSolid(dir_.file("bg/glass.png"), 64, 96, {60, 60, 60, 128});
+        // A frame over the whole box: opaque on its edges, clear inside.
+        writeSolid(dir_.file("bg/frame.png"), 64, 96, {0, 0, 0, 0}, test::Rgba{90, 40, 10, 255});
         writeSolid(dir_.file("marker.png"), 20, 20, kParked);
         FileUtils::getInstance().setSearchRoots({dir_.path()});
     }
@@ -79,68 +89,140 @@ TEST(MarginPath, IsThePicturesPathUnderMarginsWithoutItsEnding) {
     EXPECT_EQ(marginPath("a.b/bg", "right"), "margins/a.b/bg.right.jpg");
 }
 
-TEST(BackdropFinder, TakesTheBottomPictureWithMarginsOrOpaqueOverTheBox) {
+TEST(BackdropFinder, TakesTheTopPictureWithMarginsOrOpaqueOverTheBoxAndTheVeilsOverIt) {
     BackdropPictures pictures;
     struct Case {
         const char* name;
         std::function<void(Scene&)> build;
-        std::string want;
+        std::string picture;
+        std::vector<std::string> veils;
     } cases[] = {
         {"the backdrop with margins",
          [](Scene& s) {
              s.addChild(screenSprite("bg/bled.jpg"));
              s.addChild(Sprite::create("marker.png"));
          },
-         "bg/bled.jpg"},
+         "bg/bled.jpg",
+         {}},
         {"margins need not cover the box (a scrolling tile)",
          [](Scene& s) {
              auto tile = Sprite::create("bg/bled.jpg");
              tile->setPosition({320.f, 900.f});
              s.addChild(tile);
          },
-         "bg/bled.jpg"},
+         "bg/bled.jpg",
+         {}},
         {"a hidden backdrop is passed over",
          [](Scene& s) {
+             s.addChild(screenSprite("bg/plain.png"));
              auto hidden = screenSprite("bg/bled.jpg");
              hidden->setVisible(false);
              s.addChild(hidden);
-             s.addChild(screenSprite("bg/plain.png"));
          },
-         "bg/plain.png"},
+         "bg/plain.png",
+         {}},
         {"so is a transparent one, but not its children",
          [](Scene& s) {
-             auto clear = screenSprite("bg/bled.jpg");
+             auto clear = screenSprite("bg/plain.png");
              clear->setOpacity(0);
-             auto layer = Layer::create();
-             layer->addChild(screenSprite("bg/plain.png"));
-             clear->addChild(Sprite::create("marker.png"));
+             clear->addChild(Sprite::create("bg/bled.jpg"));
              s.addChild(clear);
-             s.addChild(layer);
          },
-         "bg/plain.png"},
-        {"children below zero are drawn first",
+         "bg/bled.jpg",
+         {}},
+        {"the topmost is the backdrop; children below zero are drawn first",
          [](Scene& s) {
              auto layer = Layer::create();
              layer->addChild(screenSprite("bg/plain.png"));
              s.addChild(layer);
              s.addChild(screenSprite("bg/bled.jpg"), -1);
          },
-         "bg/bled.jpg"},
+         "bg/plain.png",
+         {}},
         {"an opaque picture short of the box is none",
          [](Scene& s) {
              auto small = screenSprite("bg/plain.png");
              small->setScale(9.f);
              s.addChild(small);
          },
-         ""},
-        {"nor is a translucent one over it",
-         [](Scene& s) { s.addChild(screenSprite("bg/glass.png")); }, ""},
+         "",
+         {}},
+        {"a dimmer over the backdrop is a veil, under it nothing",
+         [](Scene& s) {
+             s.addChild(screenSprite("bg/glass.png"));
+             s.addChild(screenSprite("bg/bled.jpg"));
+             s.addChild(screenSprite("bg/glass.png"));
+         },
+         "bg/bled.jpg",
+         {"bg/glass.png"}},
+        {"a picture opaque on its edges is no veil (a frame, a canvas's sprite)",
+         [](Scene& s) {
+             s.addChild(screenSprite("bg/bled.jpg"));
+             s.addChild(screenSprite("bg/frame.png"));
+             auto canvas = Sprite::createWithTexture(Texture::createRenderTarget(640, 960));
+             canvas->setPosition({320.f, 480.f});
+             s.addChild(canvas);
+         },
+         "bg/bled.jpg",
+         {}},
+        {"nor is a dimmer short of the box, nor one with no backdrop under it",
+         [](Scene& s) {
+             auto small = screenSprite("bg/glass.png");
+             small->setScale(9.f);
+             s.addChild(small);
+             s.addChild(screenSprite("bg/glass.png"));
+         },
+         "",
+         {}},
     };
     for (const Case& c : cases) {
         auto scene = Scene::create();
         c.build(*scene);
         BackdropFinder finder;
-        EXPECT_EQ(finder.find(*scene, {640.f, 960.f}), c.want) << c.name;
+        const SurroundLook look = finder.find(*scene, {640.f, 960.f});
+        EXPECT_EQ(look.picture, c.picture) << c.name;
+        std::vector<std::string> veils;
+        for (const Veil& v : look.veils) veils.push_back(v.texture ? v.texture->path() : "");
+        EXPECT_EQ(veils, c.veils) << c.name;
+    }
+}
+
+TEST(BackdropFinder, AVeilKeepsItsSpritesTintAndOpacity) {
+    BackdropPictures pictures;
+    auto scene = Scene::create();
+    scene->addChild(screenSprite("bg/bled.jpg"));
+    auto dimmer = screenSprite("bg/glass.png");
+    dimmer->setColor({255, 128, 0});
+    dimmer->setOpacity(102);
+    scene->addChild(dimmer);
+    BackdropFinder finder;
+    const SurroundLook look = finder.find(*scene, {640.f, 960.f});
+    ASSERT_EQ(look.veils.size(), 1u);
+    const Color4B c = look.veils[0].colour;
+    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}), (std::vector<int>{102, 51, 0, 102}));
+}
+
+TEST(TransitionShownScene, IsTheSceneUnderTheChangeAndTheBlackOverIt) {
+    auto out = Scene::create("out");
+    auto in = Scene::create("in");
+    struct Case {
+        bool fade;
+        float elapsed;
+        const Scene* want;
+        float black;
+    } cases[] = {
+        {true, 0.25f, out.get(), 0.5f},
+        {true, 0.75f, in.get(), 0.5f},
+        {true, 1.f, in.get(), 0.f},
+        {false, 0.5f, out.get(), 0.f},
+    };
+    for (const Case& c : cases) {
+        auto t = c.fade ? Transition::fade(1.f, in) : Transition::slideInTop(1.f, in);
+        t->start(out);
+        t->step(c.elapsed);
+        float black = -1.f;
+        EXPECT_EQ(t->shownScene(black), c.want) << c.fade << " " << c.elapsed;
+        EXPECT_NEAR(black, c.black, 1e-5f) << c.fade << " " << c.elapsed;
     }
 }
 
@@ -269,10 +351,10 @@ protected:
         TextureCache::getInstance().releaseGpuAll();
         platform_.reset();
     }
-    // Draws the scene, shows it, and reads the whole window back.
-    std::vector<uint8_t> shown(std::shared_ptr<Scene> scene, int& w, int& h) {
-        Director::getInstance().runWithScene(std::move(scene));
-        Director::getInstance().mainLoop(0.f);
+    // Draws the scene (if given) after `dt`, shows it, and reads the whole window back.
+    std::vector<uint8_t> shown(std::shared_ptr<Scene> scene, int& w, int& h, float dt = 0.f) {
+        if (scene) Director::getInstance().runWithScene(std::move(scene));
+        Director::getInstance().mainLoop(dt);
         platform_->present();
         auto* r = static_cast<SdlRenderer*>(Director::getInstance().getRenderer());
         SDL_GetRendererOutputSize(r->sdl(), &w, &h);
@@ -299,17 +381,22 @@ TEST_F(SurroundWindowTest, TheMarginsFillTheWindowAroundTheBoxAndNothingParkedSh
     struct Case {
         const char* name;
         int w, h;
+        bool dimmed;
         // Window points and the colour each must show.
         std::vector<std::pair<std::pair<int, int>, test::Rgba>> probes;
     } cases[] = {
         {"wide",
          900,
          600,
+         false,
          {{{100, 300}, kLeft}, {{20, 20}, kLeft}, {{450, 300}, kBox}, {{880, 580}, kRight}}},
+        // Half of the red left under the dimmer's grey at half its opacity.
+        {"wide, dimmed", 900, 600, true, {{{100, 300}, {157, 30, 30, 255}}}},
         // (Tall but short enough for the offscreen display, which would shrink it.)
         {"tall",
          300,
          600,
+         false,
          {{{150, 30}, kTop}, {{150, 300}, kBox}, {{150, 570}, kBottom}, {{5, 5}, kTop}}},
     };
     for (const Case& c : cases) {
@@ -317,16 +404,33 @@ TEST_F(SurroundWindowTest, TheMarginsFillTheWindowAroundTheBoxAndNothingParkedSh
         auto scene = Scene::create();
         scene->addChild(screenSprite("bg/bled.jpg"));
         scene->addChild(parked());
+        if (c.dimmed) scene->addChild(screenSprite("bg/glass.png"));
         int w = 0, h = 0;
         const std::vector<uint8_t> px = shown(scene, w, h);
         ASSERT_EQ(w, c.w);
         EXPECT_EQ(platform_->surroundPicture(), "bg/bled.jpg") << c.name;
         for (const auto& [at, want] : c.probes) {
-            EXPECT_PRED3(test::near, test::pixelAt(px, w, at.first, at.second), want, 4)
+            EXPECT_PRED3(test::near, test::pixelAt(px, w, at.first, at.second), want, 6)
                 << c.name << " at " << at.first << "," << at.second;
         }
         TearDown();
     }
+}
+
+TEST_F(SurroundWindowTest, AFadeDarkensTheMarginsWithTheBox) {
+    open(900, 600);
+    auto first = Scene::create();
+    first->addChild(screenSprite("bg/bled.jpg"));
+    int w = 0, h = 0;
+    shown(first, w, h);
+    auto next = Scene::create();
+    next->addChild(screenSprite("bg/plain.png"));
+    Director::getInstance().replaceScene(Transition::fade(1.f, next));
+    Director::getInstance().mainLoop(0.f);
+    // A quarter of the way: the first scene under black at half its opacity.
+    const std::vector<uint8_t> px = shown(nullptr, w, h, 0.25f);
+    EXPECT_PRED3(test::near, test::pixelAt(px, w, 100, 300), (test::Rgba{128, 0, 0, 255}), 6);
+    EXPECT_PRED3(test::near, test::pixelAt(px, w, 450, 300), (test::Rgba{60, 60, 60, 255}), 6);
 }
 
 TEST_F(SurroundWindowTest, WithoutABackdropTheBarsStayBlackAndTheGameStaysInItsBox) {

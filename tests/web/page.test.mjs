@@ -59,8 +59,9 @@ describe("the game page", () => {
         assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
     });
 
-    // The backing store is in device pixels and the game's picture covers it
-    // (a stale size leaves black bars inside the canvas).
+    // The backing store is in device pixels and the game's picture, with the
+    // backdrop around it, covers it (a stale size leaves black bars inside
+    // the canvas).
     async function assertFillsItsCanvas(width, height) {
         assert.deepEqual(await page.evaluate(() => {
             const c = document.getElementById("canvas");
@@ -80,7 +81,7 @@ describe("the game page", () => {
         await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true,
             isMobile: true });
         await wait(500);
-        await assertFillsItsCanvas(810, 1214);
+        await assertFillsItsCanvas(810, 1440);
     });
 
     test("two fingers on the sound switch switch it once", async () => {

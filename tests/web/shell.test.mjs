@@ -1,5 +1,6 @@
-// The page's own behaviour around the game (the module is a stand-in here):
-// fitting, the first tap, the back button and the grown-ups' check.
+// The page's own behaviour around the game (the module and the art packages
+// are stand-ins here): fitting, the pictures' density, the first tap, the back
+// button and the grown-ups' check.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -34,11 +35,11 @@ describe("page shell", () => {
         await waitFor(page, () => window.stubModule.running);
     }
 
-    test("the canvas is 2:3, letterboxed, and backed by device pixels", async () => {
+    test("the canvas fills the window, backed by device pixels; the panels follow the box", async () => {
         const cases = [
-            { width: 1000, height: 600, deviceScaleFactor: 1, css: [400, 600], left: 300, top: 0 },
-            { width: 390, height: 844, deviceScaleFactor: 3, css: [390, 585], left: 0, top: 129 },
-            { width: 600, height: 900, deviceScaleFactor: 2, css: [600, 900], left: 0, top: 0 },
+            { width: 1000, height: 600, deviceScaleFactor: 1, box: 400 },
+            { width: 390, height: 844, deviceScaleFactor: 3, box: 390 },
+            { width: 600, height: 900, deviceScaleFactor: 2, box: 600 },
         ];
         for (const c of cases) {
             const { page } = await open(c);
@@ -49,13 +50,25 @@ describe("page shell", () => {
                     css: [r.width, r.height], left: r.left, top: r.top,
                     backing: [cv.width, cv.height],
                     touchAction: getComputedStyle(cv).touchAction,
+                    unit: getComputedStyle(document.getElementById("stage")).getPropertyValue("--unit"),
                 };
             });
-            assert.deepEqual(got.css, c.css, `css size at ${c.width}x${c.height}`);
-            assert.equal(got.left, c.left);
-            assert.equal(got.top, c.top);
-            assert.deepEqual(got.backing, c.css.map((v) => v * c.deviceScaleFactor));
+            assert.deepEqual(got.css, [c.width, c.height], `css size at ${c.width}x${c.height}`);
+            assert.equal(got.left, 0);
+            assert.equal(got.top, 0);
+            assert.deepEqual(got.backing, [c.width, c.height].map((v) => v * c.deviceScaleFactor));
             assert.equal(got.touchAction, "none");
+            assert.equal(got.unit.trim(), `${(c.box / 100).toFixed(2)}px`);
+            await page.close();
+        }
+    });
+
+    test("the pictures come at the screen's density, one set only, before the game", async () => {
+        for (const [dpr, want] of [[1, "1x"], [1.25, "1x"], [1.5, "2x"], [3, "2x"]]) {
+            const { page, seen } = await open({ width: 400, height: 800, deviceScaleFactor: dpr });
+            const loaded = await page.evaluate(() => window.stubArt);
+            assert.deepEqual(loaded, { sets: [want], beforeTheGame: true }, `at ${dpr}x`);
+            assert.deepEqual(seen.error, []);
             await page.close();
         }
     });

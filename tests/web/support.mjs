@@ -180,11 +180,20 @@ export function colourCount(png) {
     return seen.size;
 }
 
-// A design point (640 x 960, origin bottom left) in the page's CSS pixels.
-export async function designToPage(page, x, y) {
+// The game's 2:3 box in the page's CSS pixels: the largest of that shape
+// centred in the canvas, as the game lays it out.
+export async function gameBox(page) {
     const r = await page.evaluate(() => {
         const b = document.getElementById("canvas").getBoundingClientRect();
         return { left: b.left, top: b.top, width: b.width, height: b.height };
     });
-    return { x: r.left + (x / 640) * r.width, y: r.top + (1 - y / 960) * r.height };
+    const width = Math.min(r.width, (r.height * 2) / 3);
+    const height = (width * 3) / 2;
+    return { x: r.left + (r.width - width) / 2, y: r.top + (r.height - height) / 2, width, height };
+}
+
+// A design point (640 x 960, origin bottom left) in the page's CSS pixels.
+export async function designToPage(page, x, y) {
+    const b = await gameBox(page);
+    return { x: b.x + (x / 640) * b.width, y: b.y + (1 - y / 960) * b.height };
 }

@@ -51,6 +51,8 @@ public:
     // The scene most recently made to run (a transition's incoming scene).
     Scene* getRunningScene() const;
     bool isInTransition() const;
+    // What each frame draws: the running scene, or the transition between two.
+    Scene* getDrawnScene() const { return running_.get(); }
 
     // While stopped (the app is in the background) mainLoop does nothing at
     // all: no input, no steps, no drawing, no game time. Queued input waits.
@@ -70,9 +72,9 @@ public:
     // first, hidden layers too), then to the touch observers; a began that a
     // layer's TouchClaim takes reaches no layer's handler (the observers still
     // see it), nor does an ended it takes, unless the layers saw that touch
-    // begin: a drag begun elsewhere always gets its release. The back key goes to every keypad-enabled
-    // layer. While a transition runs neither reaches anyone, and a touch that
-    // began then stays unseen until it lifts.
+    // begin: a drag begun elsewhere always gets its release. The back key goes to every
+    // keypad-enabled layer. While a transition runs neither reaches anyone, and a touch that began
+    // then stays unseen until it lifts.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
@@ -157,7 +159,7 @@ private:
     std::shared_ptr<Scene> pending_;
     std::deque<InputEvent> input_;
     int activeTouch_ = -1;
-    bool touchBlocked_ = false;  // the active touch began where no scene could take it
+    bool touchBlocked_ = false;       // the active touch began where no scene could take it
     bool touchBeganClaimed_ = false;  // a claim took the active touch's began
     Vec2 lastTouch_;
     std::vector<TouchObserver*> touchObservers_;

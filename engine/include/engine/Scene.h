@@ -51,6 +51,9 @@ public:
     void onEnter() override;
     const std::shared_ptr<Scene>& outScene() const { return out_; }
     float elapsed() const { return elapsed_; }
+    // The scene whose picture lies under the change now (the outgoing one of
+    // a slide), and the opacity (0 to 1) of the black over it.
+    const Scene* shownScene(float& blackOver) const;
 
 private:
     Transition(Kind k, float d, std::shared_ptr<Scene> next);
