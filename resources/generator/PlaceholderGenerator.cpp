@@ -5,10 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "resources/generator/ImageWriter.h"
 #include "resources/generator/Mp3Writer.h"
 #include "resources/generator/ParticleWriter.h"
-#include "resources/generator/PictureDrawer.h"
 #include "resources/generator/SheetWriter.h"
 #include "resources/generator/SoundSynth.h"
 
@@ -27,11 +25,6 @@ float seconds(const std::string& text) {
     }
 }
 
-// Textures that a sheet row draws: their own rows only name them.
-bool isSheetTexture(const ManifestEntry& e) {
-    return e.lookValue("shape") == "atlas";
-}
-
 }  // namespace
 
 PlaceholderGenerator::PlaceholderGenerator(const ResourceManifest& manifest, std::string outDir)
@@ -45,27 +38,17 @@ bool PlaceholderGenerator::validate(const ManifestEntry& e, std::string* error) 
     };
     switch (e.kind) {
         case ResourceKind::Picture:
-            if (isSheetTexture(e)) {
-                for (const auto& s : manifest_.entries())
-                    if (s.kind == ResourceKind::Sheet &&
-                        folderOf(s.path) + s.lookValue("texture") == e.path) {
-                        if (s.width != e.width || s.height != e.height)
-                            return fail("size differs from its sheet's");
-                        return true;
-                    }
-                return fail("no sheet uses this texture");
-            }
-            if (!PictureDrawer::knowsShape(e.lookValue("shape")))
-                return fail("unknown shape '" + e.lookValue("shape") + "'");
+            // Drawn with the art; a sheet's texture must be the size its frames pack into.
+            for (const auto& s : manifest_.entries())
+                if (s.kind == ResourceKind::Sheet && folderOf(s.path) + s.lookValue("texture") == e.path &&
+                    (s.width != e.width || s.height != e.height))
+                    return fail("size differs from its sheet's");
             return true;
         case ResourceKind::Sheet: {
             int w = 0, h = 0;
             SheetWriter::packedSize(e, w, h);
             if (w != e.width || h != e.height)
                 return fail("frames pack into " + std::to_string(w) + "x" + std::to_string(h));
-            for (const auto& f : e.frames)
-                if (!PictureDrawer::knowsShape(f.shape))
-                    return fail("unknown frame shape '" + f.shape + "'");
             return true;
         }
         case ResourceKind::Particle:
@@ -89,14 +72,8 @@ bool PlaceholderGenerator::generate(const ManifestEntry& e, std::string* error) 
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     switch (e.kind) {
-        case ResourceKind::Picture: {
-            if (isSheetTexture(e)) return true;
-            Raster raster(e.width, e.height);
-            PictureLook look = PictureLook::fromEntry(e);
-            if (!PictureDrawer::draw(raster, look, error)) return false;
-            if (file.extension() == ".jpg") raster.flatten(look.fill);
-            return ImageWriter::write(raster, file.string(), error);
-        }
+        case ResourceKind::Picture:
+            return true;  // drawn with the art
         case ResourceKind::Sheet:
             return SheetWriter::write(e, outDir_, error);
         case ResourceKind::Particle:
