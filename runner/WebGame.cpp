@@ -47,18 +47,12 @@ int main(int argc, char** argv) {
         std::cerr << "ovenfrolic: " << error << '\n' << runner::usageText();
         return 2;
     }
-    if (!options.scene.empty() && !runner::GameSession::isSceneName(options.scene)) {
-        std::cerr << "ovenfrolic: unknown scene '" << options.scene
-                  << "'; the scenes are: " << runner::GameSession::sceneList() << '\n';
-        return 2;
-    }
+    if (!runner::GameSession::checkFirstScene(options, std::cerr)) return 2;
     // Each host line reaches the console as it is printed.
     std::cout << std::unitbuf;
 
     current() = std::make_unique<WebRun>();
-    runner::GameSession::Setup setup;
-    setup.seed = options.seed;
-    setup.firstScene = options.scene;
+    runner::GameSession::Setup setup = runner::GameSession::fromOptions(options);
     setup.hostOut = &std::cout;
     // Links go to the page's grown-ups' check; the page hears scenes and music.
     setup.webPage = true;
