@@ -150,8 +150,10 @@ class Output(unittest.TestCase):
         self.assertIn("1 of 2 sources rendered", a.render().stdout)
         # Something else wrote over a rendered file (the placeholder generator): it is made again.
         (a.out / "pics/a.png").write_bytes(b"placeholder")
+        self.assertNotEqual(a.render("--check").returncode, 0)
         self.assertIn("1 of 2 sources rendered", a.render().stdout)
         self.assertEqual((a.out / "pics/a.png").read_bytes(), first)
+        self.assertEqual(a.render("--check").returncode, 0)
 
 
 if __name__ == "__main__":
