@@ -69,6 +69,12 @@ class Refusals(unittest.TestCase):
                 self.assertIn("pics/a.svg", r.stderr)
                 self.assertIn(phrase, r.stderr)
 
+    def test_comments_are_not_markup(self):
+        a = ArtFolder([("pics/a.png", "40x30")])
+        a.source("pics/a.svg", SQUARE.format(body="<!-- fill: #ff0000 stands for the sauce; no <text> here -->" + GOOD))
+        r = a.render()
+        self.assertEqual(r.returncode, 0, r.stderr)
+
     def test_size_must_be_the_manifests(self):
         a = ArtFolder([("pics/a.png", "40x31")])
         a.source("pics/a.svg", SQUARE.format(body=GOOD))
