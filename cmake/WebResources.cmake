@@ -1,6 +1,6 @@
 # cmake -DGENERATED=dir -DGENERATED_2X=dir -DART=dir -DMANIFEST=file -DOUT=dir -DSTAMP=file -P WebResources.cmake
 # Gathers the page's resource folders under OUT:
-#   common  every generated placeholder, rendered picture, margin and sound,
+#   common  every generated picture, margin, description and sound,
 #           then each file the manifest names that real art provides under ART
 #           (it wins), and the manifest;
 #   art-1x  the pictures of common that the 2x set also has, moved out of it;

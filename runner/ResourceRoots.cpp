@@ -78,7 +78,7 @@ ResourceRoots fromRootsFile(const fs::path& file) {
         roots.denseFolders.clear();
         roots.error = file.string() + " lists no folder that exists (" +
                       (listed.empty() ? std::string("it is empty") : listed) +
-                      "); build the target placeholder_resources";
+                      "); build the target game_resources";
     }
     return roots;
 }
