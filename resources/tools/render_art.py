@@ -2,11 +2,8 @@
 """Renders the game's pictures from their SVG sources.
 
     render_art.py --manifest FILE --art DIR --out DIR [--icons DIR] [--scale N]
-<<<<<<< HEAD
-                  [--stamp FILE] [--jobs N] [--only PATH...] [--require-all] [--prune]
-=======
                   [--stamp FILE] [--jobs N] [--only PATH...] [--require-all] [--check]
->>>>>>> main
+                  [--prune]
 
 Each picture row of the manifest is drawn by DIR/<path without its ending>.svg,
 at exactly the row's size. A source is first expanded (shared parts pasted in,
@@ -185,13 +182,10 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", nargs="*", help="render only these manifest paths (for drawing)")
     ap.add_argument("--require-all", action="store_true", help="every picture row must have a source")
-<<<<<<< HEAD
-    ap.add_argument("--prune", action="store_true",
-                    help="remove what earlier runs made from sources that are gone (an output of its own)")
-=======
     ap.add_argument("--check", action="store_true",
                     help="render nothing: fail unless every file in OUT is its source's current rendering")
->>>>>>> main
+    ap.add_argument("--prune", action="store_true",
+                    help="remove what earlier runs made from sources that are gone (an output of its own)")
     args = ap.parse_args(argv)
 
     art, out = Path(args.art), Path(args.out)
