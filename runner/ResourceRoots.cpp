@@ -47,9 +47,11 @@ ResourceRoots fromOverride(const std::string& value) {
         if (!isFolder(folder)) {
             roots.error = "OVF_RESOURCES names '" + folder + "', which is not a folder";
             roots.folders.clear();
+            roots.denseFolders.clear();
             return roots;
         }
         roots.folders.push_back(folder);
+        roots.denseFolders.emplace_back();
     }
     if (roots.folders.empty()) roots.error = "OVF_RESOURCES names no folder";
     return roots;
@@ -60,6 +62,7 @@ ResourceRoots fromRootsFile(const fs::path& file) {
     ResourceRoots roots;
     std::ifstream in(file);
     std::string listed;
+    bool listedLast = false;  // the last folder line named a folder that is there
     for (std::string line; std::getline(in, line);) {
         line = trimmed(line);
         if (line.empty() || line[0] == '#') continue;
@@ -68,11 +71,18 @@ ResourceRoots fromRootsFile(const fs::path& file) {
         fs::path folder(line);
         if (folder.is_relative()) folder = file.parent_path() / folder;
         if (dense) {
-            if (isFolder(folder)) roots.denseFolders.push_back(folder.lexically_normal().string());
+            // The 2x set of the folder just listed, if that one is there.
+            if (listedLast && isFolder(folder))
+                roots.denseFolders.back() = folder.lexically_normal().string();
+            listedLast = false;
             continue;
         }
         listed += (listed.empty() ? "" : ", ") + folder.string();
-        if (isFolder(folder)) roots.folders.push_back(folder.lexically_normal().string());
+        listedLast = isFolder(folder);
+        if (listedLast) {
+            roots.folders.push_back(folder.lexically_normal().string());
+            roots.denseFolders.emplace_back();
+        }
     }
     if (roots.folders.empty()) {
         roots.denseFolders.clear();
@@ -85,10 +95,8 @@ ResourceRoots fromRootsFile(const fs::path& file) {
 
 // One folder, with the 2x set beside it when there is one.
 ResourceRoots withDenseBeside(const fs::path& folder) {
-    ResourceRoots roots{{folder.string()}, {}, {}};
     const fs::path dense = folder.string() + kDenseSuffix;
-    if (isFolder(dense)) roots.denseFolders.push_back(dense.string());
-    return roots;
+    return {{folder.string()}, {}, {isFolder(dense) ? dense.string() : std::string()}};
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ struct ResourceRoots {
     // when nothing was found; `error` then says where the program looked.
     std::vector<std::string> folders;
     std::string error;
-    // The 2x set, for dense screens: folders of the same pictures at twice the
-    // texels. Empty when the program has none (it draws at 1x then).
+    // The 2x set, for dense screens: for each of `folders`, the folder of its
+    // pictures at twice the texels, "" where it has none (all "": the program
+    // draws at 1x).
     std::vector<std::string> denseFolders;
 
     // `manifest` in the first folder that has one; empty when none has.
@@ -44,8 +45,8 @@ struct ResourceLookup {
 //    over the placeholders by `cmake --install`);
 // 3. a build tree: the folders listed in `resource-roots.txt` (one a line, '#'
 //    comments, relative ones taken from the file's folder; missing ones are
-//    skipped; a line "2x FOLDER" names a folder of the 2x set) found in the
-//    program's folder or up to three folders above it;
+//    skipped; a line "2x FOLDER" names the 2x set of the folder listed before
+//    it) found in the program's folder or up to three folders above it;
 // 4. the page's folder, /resources.
 // The 2x set of an install and of the page is the folder beside theirs with
 // the ending -2x, when it exists; OVF_RESOURCES has none.

@@ -218,7 +218,7 @@ void Platform::layOut() {
     contentScale_ = headless_ ? 1
                               : contentScaleFor(window, {float(unitsW), float(unitsH)}, picture_,
                                                 director.getWinSize(),
-                                                !FileUtils::getInstance().denseRoots().empty());
+                                                FileUtils::getInstance().hasDenseRoots());
     TextureCache::getInstance().setContentScale(contentScale_);
 }
 

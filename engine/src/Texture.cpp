@@ -383,14 +383,26 @@ std::string FileUtils::fullPathFor(const std::string& path) const {
     return {};
 }
 
+bool FileUtils::hasDenseRoots() const {
+    return std::any_of(denseRoots_.begin(), denseRoots_.end(),
+                       [](const std::string& r) { return !r.empty(); });
+}
+
 std::string FileUtils::densePathFor(const std::string& path) const {
     namespace fs = std::filesystem;
-    if (path.empty() || fs::path(path).is_absolute()) return {};
+    if (path.empty() || fs::path(path).is_absolute() || !hasDenseRoots()) return {};
     std::error_code ec;
-    for (const std::string& root : denseRoots_) {
+    auto in = [&](const std::string& root) {
         const fs::path candidate = fs::path(root) / path;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        return !root.empty() && fs::is_regular_file(candidate, ec) ? candidate.string()
+                                                                   : std::string();
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        if (in(roots_[i]).empty()) continue;
+        return i < denseRoots_.size() ? in(denseRoots_[i]) : std::string();
     }
+    for (const std::string& root : denseRoots_)
+        if (std::string found = in(root); !found.empty()) return found;
     return {};
 }
 

@@ -133,6 +133,34 @@ TEST_F(ContentScaleTest, AChangeOfScaleLoadsTheOtherSetInPlace) {
     EXPECT_EQ(busy->getTexture()->contentScale(), 1.f);
 }
 
+TEST_F(ContentScaleTest, APicturesTwoXIsItsOwnRootsOnly) {
+    // Real art delivered in a root of its own, without a 2x set, before the rendered one.
+    test::TempDir real("ovf-scale-real");
+    std::filesystem::create_directories(real.file("pics"));
+    ASSERT_TRUE(
+        test::writePng(real.file("pics/busy.png"), 8, 6, std::vector<uint8_t>(8 * 6 * 4, 200)));
+    // And a picture the host holds at 2x alone (the page on a dense screen).
+    ASSERT_TRUE(
+        test::writePng(two_->file("pics/only2x.png"), 6, 6, std::vector<uint8_t>(6 * 6 * 4, 90)));
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchRoots({real.path(), one_->path()});
+    files.setDenseRoots({"", two_->path()});
+    struct Case {
+        const char* path;
+        std::string want;
+    } cases[] = {
+        {"pics/busy.png", ""},   // real art wins, at 1x
+        {"pics/plain.png", ""},  // no 2x picture
+        {"pics/only2x.png", two_->file("pics/only2x.png")},
+        {"pics/none.png", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(files.densePathFor(c.path), c.want) << c.path;
+    TextureCache::getInstance().setContentScale(2);
+    EXPECT_EQ(TextureCache::getInstance().addImage("pics/busy.png")->contentScale(), 1.f);
+    EXPECT_EQ(TextureCache::getInstance().addImage("pics/only2x.png")->size().width, 3.f);
+    std::filesystem::remove(two_->file("pics/only2x.png"));
+}
+
 TEST(ContentScaleFor, TheHostTakesThe2xSetForDenseOrLargeScreens) {
     const Size design{640.f, 960.f};
     struct Case {

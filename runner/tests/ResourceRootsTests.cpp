@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 //              and its 2x set, resources-2x
 //   build/     a build tree: runner/, tests/play/ and resource-roots.txt naming
 //              ../src/resources (relative, with the manifest), its own
-//              generated-resources (absolute), a folder that is gone, and two
-//              of the 2x set, one there (relative) and one gone
+//              generated-resources (absolute) with its 2x set (relative), and
+//              a folder that is gone with a 2x set that is there (which counts
+//              for nothing)
 //   stale/     a build tree whose folders are all gone
 //   art/, placeholders/   two folders to name in OVF_RESOURCES (only the second has a manifest)
 //   page/      the browser page's folder, with page-2x beside it
@@ -39,9 +40,9 @@ public:
             << "../src/resources\n"
             << "  \n"
             << (root_ / "build/generated-resources").string() << "\n"
-            << (root_ / "gone").string() << "\n"
             << "2x generated-resources-2x\n"
-            << "2x " << (root_ / "gone-2x").string() << "\n";
+            << (root_ / "gone").string() << "\n"
+            << "2x " << (root_ / "build/generated-resources-2x").string() << "\n";
         std::ofstream(root_ / "stale" / kBuildTreeRootsFile)
             << (root_ / "gone").string() << "\n"
             << "2x " << (root_ / "build/generated-resources-2x").string() << "\n";
@@ -71,7 +72,7 @@ struct Case {
     std::vector<const char*> folders;
     const char* manifestIn;               // "" for none
     std::vector<const char*> errorParts;  // none: there must be no error
-    std::vector<const char*> dense;       // the 2x set's folders
+    std::vector<const char*> dense;       // the 2x set's folder of each folder ("" none)
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -94,7 +95,7 @@ TEST_P(FindResourceRoots, TakesTheFirstLayoutThatHolds) {
     for (const char* f : c.folders) want.push_back(at(f));
     EXPECT_EQ(found.folders, want);
     std::vector<std::string> wantDense;
-    for (const char* f : c.dense) wantDense.push_back(at(f));
+    for (const char* f : c.dense) wantDense.push_back(*f ? at(f) : std::string());
     EXPECT_EQ(found.denseFolders, wantDense);
     EXPECT_EQ(found.manifestPath(),
               *c.manifestIn ? at(std::string(c.manifestIn) + "/manifest") : std::string());
@@ -113,7 +114,7 @@ const Case kCases[] = {
      {"art", "placeholders"},
      "placeholders",
      {},
-     {}},
+     {"", ""}},
     {"OverrideNamingAMissingFolderFindsNothing",
      "inst/bin",
      {"art", "gone"},
@@ -137,7 +138,7 @@ const Case kCases[] = {
      {"src/resources", "build/generated-resources"},
      "src/resources",
      {},
-     {"build/generated-resources-2x"}},
+     {"", "build/generated-resources-2x"}},
     {"BuildTreeTwoFoldersUpForTestPrograms",
      "build/tests/play",
      {},
@@ -145,7 +146,7 @@ const Case kCases[] = {
      {"src/resources", "build/generated-resources"},
      "src/resources",
      {},
-     {"build/generated-resources-2x"}},
+     {"", "build/generated-resources-2x"}},
     {"BuildTreeWhoseFoldersAreAllGoneSaysWhatToBuild",
      "stale/runner",
      {},

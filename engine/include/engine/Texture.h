@@ -157,11 +157,16 @@ public:
     const std::vector<std::string>& searchRoots() const { return roots_; }
     // Full path of an existing file, or empty. Absolute paths are taken as they are.
     std::string fullPathFor(const std::string& path) const;
-    // The 2x set: folders of pictures drawn at twice the texels, each under
-    // the same resource path as its 1x picture. None by default.
+    // The 2x set: for each search root, in the same order, the folder of its
+    // pictures at twice the texels under the same paths ("" for none). A
+    // picture's 2x is its own root's: real art in a root without one stays 1x.
+    // None by default.
     void setDenseRoots(std::vector<std::string> roots) { denseRoots_ = std::move(roots); }
-    const std::vector<std::string>& denseRoots() const { return denseRoots_; }
-    // Full path of the path's 2x picture, or empty (always for absolute paths).
+    bool hasDenseRoots() const;
+    // Full path of the path's 2x picture: in the 2x folder of the root that
+    // has its 1x picture, or, where no root has that (a host holding only the
+    // 2x pictures), in any 2x folder. Empty when there is none, and always
+    // for absolute paths.
     std::string densePathFor(const std::string& path) const;
     // Whether either set has the file (a host may hold only the 2x picture).
     bool hasFile(const std::string& path) const {

@@ -38,7 +38,7 @@ async function firstFrame(browser, server) {
     await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
     await new Promise((r) => setTimeout(r, 1500));
     const loop = await page.evaluate(() => window.ovfPage.frameTimes(120));
-    // A phone-shaped window: the game letterboxed at 2:3.
+    // A phone-shaped window: the game's 2:3 box with the title's backdrop around it.
     await page.setViewport({ width: 405, height: 720, deviceScaleFactor: 2, hasTouch: true });
     await new Promise((r) => setTimeout(r, 1000));
     await page.screenshot({ path: join(ROOT, "docs/web-screenshot.png") });
@@ -92,9 +92,12 @@ try {
     const s = sizes();
     console.log("| file | size | gzipped |\n|---|---|---|");
     for (const r of s) console.log(`| ${r.file} | ${kb(r.bytes)} | ${kb(r.gzip)} |`);
-    const total = s.reduce((a, r) => ({ bytes: a.bytes + r.bytes, gzip: a.gzip + r.gzip }),
-        { bytes: 0, gzip: 0 });
-    console.log(`| all | ${kb(total.bytes)} | ${kb(total.gzip)} |`);
+    // A screen loads one of the two picture sets.
+    for (const [density, other] of [["1x", "art-2x."], ["2x", "art-1x."]]) {
+        const total = s.filter((r) => !r.file.startsWith(other)).reduce(
+            (a, r) => ({ bytes: a.bytes + r.bytes, gzip: a.gzip + r.gzip }), { bytes: 0, gzip: 0 });
+        console.log(`| all, a ${density} screen | ${kb(total.bytes)} | ${kb(total.gzip)} |`);
+    }
     const ff = await firstFrame(browser, server);
     console.log(`\npage loaded and compiled (start button ready): ${ff.ready.toFixed(0)} ms after navigation`);
     console.log(`tap to first frame: ${ff.tapToFirstFrame.toFixed(0)} ms`);
