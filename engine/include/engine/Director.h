@@ -72,7 +72,9 @@ public:
     // see it), nor does an ended it takes, unless the layers saw that touch
     // begin: a drag begun elsewhere always gets its release. The back key goes to every keypad-enabled
     // layer. While a transition runs neither reaches anyone, and a touch that
-    // began then stays unseen until it lifts.
+    // began then stays unseen until it lifts. Moves queued together reach the
+    // layers as one, at the newest point, from the point delivered last: the
+    // game sees at most one move a touch per frame, whatever the display's rate.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
@@ -126,6 +128,8 @@ private:
         Vec2 point;
     };
     void deliverInput();
+    // Leaves one move per touch between its began and ended events.
+    static void coalesceMoves(std::deque<InputEvent>& events);
     void dispatchTouch(const InputEvent& e);
     // Offers a began or an ended to the layers' claims, topmost first; true
     // when one took it.
