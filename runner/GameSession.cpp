@@ -62,6 +62,7 @@ bool GameSession::start(const Setup& setup, std::string& error) {
     config.headless = setup.headless;
     config.windowWidth = setup.windowWidth;
     config.windowHeight = setup.windowHeight;
+    config.keyboardBackMayEnd = !setup.webPage;
     platform_ = eng::Platform::create(config);
     if (!platform_) {
         error = "no renderer could be made (see the log above)";

@@ -114,8 +114,8 @@ void Director::queueTouchEnded(int id, Vec2 viewPoint) {
     input_.push_back({InputEvent::Type::Ended, id, viewPoint});
 }
 
-void Director::queueBackKey() {
-    input_.push_back({InputEvent::Type::Back, 0, {}});
+void Director::queueBackKey(bool mayEndGame) {
+    input_.push_back({InputEvent::Type::Back, 0, {}, mayEndGame});
 }
 
 void Director::addTouchObserver(TouchObserver* o) {
@@ -177,8 +177,13 @@ void Director::deliverInput() {
             std::vector<std::shared_ptr<Layer>> layers;
             collectLayers(*running_, layers);
             std::shared_ptr<Scene> scene = running_;
+            const bool wasEnded = ended_;
             for (auto it = layers.rbegin(); it != layers.rend(); ++it)
                 if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onKeyBack();
+            if (ended_ && !wasEnded) {
+                endedByBackKey_ = e.mayEndGame;
+                ended_ = e.mayEndGame;
+            }
             continue;
         }
         dispatchTouch(e);
@@ -375,6 +380,7 @@ void Director::reset() {
     totalTime_ = 0.0;
     frames_ = 0;
     ended_ = false;
+    endedByBackKey_ = false;
     animating_ = true;
     // Fresh managers: nothing from an earlier run can step into the next one.
     actions_ = std::make_unique<ActionManager>();

@@ -535,3 +535,37 @@ TEST_F(DirectorTest, AModelTakenByTheNextSceneKeepsWorkingActionsAndSchedules) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// The title's back key ends the game; a page's Escape may not (it would leave
+// a dead canvas), and the game goes on as if it had not been pressed.
+TEST(DirectorBackKeyTest, ABackKeyThatMayNotEndTheGameHasItsEndRefused) {
+    struct Title : Layer {
+        Title() { setKeypadEnabled(true); }
+        void onKeyBack() override { Director::getInstance().end(); }
+    };
+    auto& d = Director::getInstance();
+    d.reset();
+    auto scene = Scene::create("Title");
+    scene->addChild(std::make_shared<Title>());
+    d.runWithScene(scene);
+    d.queueBackKey(false);
+    d.mainLoop(1.f / 60.f);
+    EXPECT_FALSE(d.hasEnded());
+    EXPECT_EQ(d.getRunningScene(), scene.get());
+    d.end();  // ended by something else
+    EXPECT_FALSE(d.endedByBackKey());
+    d.reset();
+    d.runWithScene(scene);
+    d.queueBackKey();
+    d.mainLoop(1.f / 60.f);
+    EXPECT_TRUE(d.hasEnded());
+    EXPECT_TRUE(d.endedByBackKey());
+    d.reset();
+    EXPECT_FALSE(d.endedByBackKey());
+}
+
+}  // namespace
+}  // namespace eng

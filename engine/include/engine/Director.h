@@ -64,6 +64,8 @@ public:
     // Asks the program to end after this frame.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
+    // Whether the end came from a back key's handler (the title's back key).
+    bool endedByBackKey() const { return endedByBackKey_; }
 
     // Input, queued and delivered at step 1. Points are in window pixels.
     // Touches go to every touch-enabled layer of the running scene (topmost
@@ -78,7 +80,9 @@ public:
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
-    void queueBackKey();
+    // A back key that may not end the game (a page's Escape: the page has no
+    // app to close) has a handler's end() during it refused.
+    void queueBackKey(bool mayEndGame = true);
     void addTouchObserver(TouchObserver* o);
     void removeTouchObserver(TouchObserver* o);
 
@@ -126,6 +130,7 @@ private:
         enum class Type { Began, Moved, Ended, Back } type;
         int id;
         Vec2 point;
+        bool mayEndGame = true;  // a back key's
     };
     void deliverInput();
     // Leaves one move per touch between its began and ended events.
@@ -146,6 +151,7 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool endedByBackKey_ = false;
     bool drawsEveryFrame_ = true;
     bool framePending_ = false;
     bool skipsUnchanged_ = true;
