@@ -188,3 +188,22 @@ export async function designToPage(page, x, y) {
     });
     return { x: r.left + (x / 640) * r.width, y: r.top + (1 - y / 960) * r.height };
 }
+
+// The grown-ups' number back from its words ("seven hundred and twenty-five"),
+// as a grown-up reads it.
+export function numberFromWords(words) {
+    const small = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight",
+        "nine", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+        "seventeen", "eighteen", "nineteen"];
+    const tens = { twenty: 20, thirty: 30, forty: 40, fifty: 50, sixty: 60, seventy: 70,
+        eighty: 80, ninety: 90 };
+    let n = 0;
+    for (const w of words.replace(/-/g, " ").split(/\s+/)) {
+        if (w === "hundred") n *= 100;
+        else if (w === "and" || w === "") continue;
+        else if (w in tens) n += tens[w];
+        else if (small.includes(w)) n += small.indexOf(w);
+        else return NaN;
+    }
+    return n;
+}
