@@ -172,10 +172,9 @@ describe("page shell", () => {
         await tapStart(page);
         await page.evaluate(() => history.back());
         await waitFor(page, () => window.stubModule.backKeys === 1);
-        await Promise.all([
-            page.waitForNavigation({ timeout: 10000 }),
-            page.evaluate(() => setTimeout(() => window.stubModule.end("back"), 0)),
-        ]);
+        await page.evaluate(() => setTimeout(() => window.stubModule.end("back"), 0));
+        for (let i = 0; i < 100 && page.url() !== "about:blank"; i++)
+            await new Promise((r) => setTimeout(r, 100));
         assert.equal(page.url(), "about:blank");
         await page.close();
     });
