@@ -275,6 +275,7 @@
     // ---- the start screen: a bar while loading, then the play button
 
     let onStart = null;  // what the next tap on the play button does
+    let updating = false;  // a newer build takes over: the page loads again
     function offerStart(action) {
         onStart = action;
         startOverlay.classList.add("ready");
@@ -290,7 +291,7 @@
         progress.setAttribute("aria-valuenow", String(percent));
     }
     function tapped(event) {
-        if (!onStart) return;
+        if (!onStart || updating) return;
         if (event) event.preventDefault();
         const action = onStart;
         onStart = null;
@@ -380,18 +381,22 @@
     if ("serviceWorker" in navigator && build && Object.keys(build.files || {}).length) {
         page.offline = "installing";
         const takeUpdate = (worker) => {
-            if (!worker || page.started) return;
+            if (!worker || page.started || !navigator.serviceWorker.controller) return;
+            // From here the page loads again: it must not start the old build.
+            updating = true;
             worker.postMessage("take-over");
+        };
+        const whenInstalled = (worker) => {
+            if (!worker) return;
+            worker.addEventListener("statechange", () => {
+                if (worker.state === "installed" && navigator.serviceWorker.controller)
+                    takeUpdate(worker);
+            });
         };
         navigator.serviceWorker.register("sw.js").then((reg) => {
             takeUpdate(reg.waiting);
-            reg.addEventListener("updatefound", () => {
-                const worker = reg.installing;
-                worker.addEventListener("statechange", () => {
-                    if (worker.state === "installed" && navigator.serviceWorker.controller)
-                        takeUpdate(worker);
-                });
-            });
+            whenInstalled(reg.installing);
+            reg.addEventListener("updatefound", () => whenInstalled(reg.installing));
             return navigator.serviceWorker.ready;
         }).then(() => {
             page.offline = "ready";
@@ -403,10 +408,9 @@
         navigator.serviceWorker.addEventListener("controllerchange", () => {
             // Only a page that has not started loads again; a running game
             // keeps the build it has until its next visit.
-            if (reloading || page.started || !page.hadController) return;
+            if (reloading || !updating) return;
             reloading = true;
             location.reload();
         });
-        page.hadController = Boolean(navigator.serviceWorker.controller);
     }
 })();

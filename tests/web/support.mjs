@@ -26,11 +26,20 @@ const TYPES = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
 };
 
 // Serves each mount ("/prefix/" -> folder) on 127.0.0.1; the first match wins.
+// While `offline` is set it answers nothing (the connection is dropped) and
+// notes what still came.
 export async function serve(mounts) {
+    const handle = { offline: false, requestsWhileOffline: [] };
     const server = createServer((req, res) => {
+        if (handle.offline) {
+            handle.requestsWhileOffline.push(req.url);
+            req.socket.destroy();
+            return;
+        }
         const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
         for (const [prefix, dir] of mounts) {
             if (!path.startsWith(prefix)) continue;
@@ -48,10 +57,13 @@ export async function serve(mounts) {
         res.end("not found");
     });
     await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-    return {
+    return Object.assign(handle, {
         url: `http://127.0.0.1:${server.address().port}`,
-        close: () => new Promise((ok) => server.close(ok)),
-    };
+        close: () => new Promise((ok) => {
+            server.closeAllConnections?.();
+            server.close(ok);
+        }),
+    });
 }
 
 function onPath(name) {
