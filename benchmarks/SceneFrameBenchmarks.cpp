@@ -155,11 +155,11 @@ void sceneFrame(benchmark::State& state, const std::string& name) {
     director.reset();
 }
 
-// The same moment drawn with nearest texels where a draw maps texels onto
-// pixels one to one (frame_ms) and with every draw linear (floor_ms), in turns.
-// The moment drawn with one of the renderer's shortcuts on (frame_ms) and off (floor_ms).
-void sceneFrameShortcut(benchmark::State& state, const std::string& name,
-                        void (eng::SdlRenderer::*shortcut)(bool on)) {
+using Shortcut = void (eng::SdlRenderer::*)(bool on);
+
+// The moment drawn with one of the renderer's shortcuts on (frame_ms) and off
+// (floor_ms), in turns.
+void sceneFrameShortcut(benchmark::State& state, const std::string& name, Shortcut shortcut) {
     bench::gameSession();
     auto& director = eng::Director::getInstance();
     std::string why;
@@ -186,31 +186,33 @@ void sceneFrameShortcut(benchmark::State& state, const std::string& name,
     director.reset();
 }
 
-// One benchmark per scene of the table, so scenes added later are measured too.
+// Each kind of scene benchmark: against its floor (no switch), or with one of
+// the renderer's shortcuts on and off.
+struct SceneBenchmark {
+    const char* name;
+    Shortcut shortcut;
+};
+constexpr SceneBenchmark kSceneBenchmarks[] = {
+    {"BM_SceneFrameVsFloor", nullptr},
+    {"BM_SceneFrameNearestVsLinear", &eng::SdlRenderer::setNearestWhereExact},
+    {"BM_SceneFrameUnblendedVsBlended", &eng::SdlRenderer::setUnblendedWhereOpaque},
+};
+
+// One benchmark of each kind per scene of the table, so scenes added later are
+// measured too.
 const bool kRegistered = [] {
-    for (const std::string& name : sceneNames()) {
-        benchmark::RegisterBenchmark(("BM_SceneFrameVsFloor/" + name).c_str(),
-                                     [name](benchmark::State& s) { sceneFrame(s, name); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    for (const std::string& name : sceneNames()) {
-        benchmark::RegisterBenchmark(("BM_SceneFrameNearestVsLinear/" + name).c_str(),
-                                     [name](benchmark::State& s) {
-                                         sceneFrameShortcut(
-                                             s, name, &eng::SdlRenderer::setNearestWhereExact);
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-    for (const std::string& name : sceneNames()) {
-        benchmark::RegisterBenchmark(("BM_SceneFrameUnblendedVsBlended/" + name).c_str(),
-                                     [name](benchmark::State& s) {
-                                         sceneFrameShortcut(
-                                             s, name, &eng::SdlRenderer::setUnblendedWhereOpaque);
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    for (const SceneBenchmark& kind : kSceneBenchmarks) {
+        for (const std::string& name : sceneNames()) {
+            benchmark::RegisterBenchmark((std::string(kind.name) + "/" + name).c_str(),
+                                         [name, shortcut = kind.shortcut](benchmark::State& s) {
+                                             if (shortcut)
+                                                 sceneFrameShortcut(s, name, shortcut);
+                                             else
+                                                 sceneFrame(s, name);
+                                         })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

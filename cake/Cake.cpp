@@ -23,6 +23,7 @@ constexpr float kBiteScale = 1.5f;
 constexpr const char* kToppingPicture = "cakebasemakingscene/cakedecoration/cake_decoration_01.png";
 constexpr Vec2 kToppingPosition{321.f, 360.84515f};
 constexpr int kCanvasZ = 1;
+constexpr const char* kDestroyingLog = "*** destroying cake instance ****";
 // The icing comes out of the tool's tip, left of the finger.
 constexpr float kTipOffsetX = -95.f;
 
@@ -73,6 +74,23 @@ void Cake::destroyView() {
 
 bool Cake::exists() {
     return instanceSlot() != nullptr;
+}
+
+ActivitySceneFrameConfig::DishModel Cake::frameModel(Cake*& shown) {
+    return {.detach =
+                [&shown] {
+                    if (!shown) return;
+                    // Let go mid-bounce, the cake would stay stretched at the table.
+                    shown->stopAllActions();
+                    shown->setScale(1.f);
+                    shown->removeFromParent();
+                },
+            .destroy =
+                [&shown] {
+                    destroyView();
+                    shown = nullptr;
+                },
+            .destroyingLog = kDestroyingLog};
 }
 
 const char* Cake::icingPictureFor(int flavour) {

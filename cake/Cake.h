@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/ActivitySceneFrame.h"
 #include "engine/Canvas.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -22,6 +23,10 @@ public:
     static void destroyView();
     // True while a model exists (tests and scenes that must not create one).
     static bool exists();
+    // The cake as the activity frame carries it: leaving, the frame takes it
+    // out of the scene, let go of mid-bounce; quitting, it destroys it and
+    // clears `shown`, the scene's handle.
+    static ActivitySceneFrameConfig::DishModel frameModel(Cake*& shown);
 
     // The icing picture of a flavour (1 kiwi, 2 strawberry, 3 grapes, 4 watermelon);
     // any other value gives the grapes, the flavour a new game starts with.

@@ -99,13 +99,7 @@ ActivitySceneFrameConfig CakeDecorationScene::frameConfig() {
     config.beforeNext = [] {
         if (Cake::exists()) Cake::getInstance()->ShowCakeTopping();
     };
-    config.dishModel = {.detach = [this] { detachCake(); },
-                        .destroy =
-                            [this] {
-                                Cake::destroyView();
-                                cake_ = nullptr;
-                            },
-                        .destroyingLog = "*** destroying cake instance ****"};
+    config.dishModel = Cake::frameModel(cake_);
     return config;
 }
 
@@ -143,14 +137,6 @@ void CakeDecorationScene::addFlyingDecoration() {
     landingBurst_->setScale(0.5f);
     landingBurst_->stopSystem();
     addChild(landingBurst_, kBurstZ);
-}
-
-void CakeDecorationScene::detachCake() {
-    if (!cake_) return;
-    // Let go mid-bounce, the cake would stay stretched at the table.
-    cake_->stopAllActions();
-    cake_->setScale(1.f);
-    cake_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

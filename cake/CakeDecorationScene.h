@@ -45,7 +45,6 @@ private:
     void addCake();
     void addStrip();
     void addFlyingDecoration();
-    void detachCake();
 
     // The first icon under p (in the strip's content), while choosing is enabled.
     eng::Sprite* iconAt(eng::Vec2 p) const;

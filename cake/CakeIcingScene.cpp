@@ -74,13 +74,7 @@ ActivitySceneFrameConfig CakeIcingScene::frameConfig() {
     // Never shown: its fill counts the icing laid.
     config.progressBar = Config::ProgressBar::Hidden;
     config.hasStarBurst = false;
-    config.dishModel = {.detach = [this] { detachCake(); },
-                        .destroy =
-                            [this] {
-                                Cake::destroyView();
-                                cake_ = nullptr;
-                            },
-                        .destroyingLog = "*** destroying cake instance ****"};
+    config.dishModel = Cake::frameModel(cake_);
     return config;
 }
 
@@ -102,10 +96,6 @@ void CakeIcingScene::addTool() {
 Vec2 CakeIcingScene::toolParking() const {
     const eng::Size screen = eng::Director::getInstance().getWinSize();
     return {icingTool_->getContentSize().width, kToolParkingHeight * screen.height};
-}
-
-void CakeIcingScene::detachCake() {
-    if (cake_) cake_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

@@ -40,7 +40,6 @@ private:
     ActivitySceneFrameConfig frameConfig();
     void addCake();
     void addTool();
-    void detachCake();
 
     bool isToolHeld() const;
     void MoveTool(const eng::Touch& touch);

@@ -4,7 +4,8 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(COPY ${GENERATED}/ DESTINATION ${OUT} PATTERN ".generated" EXCLUDE PATTERN ".art-rendered" EXCLUDE
-     PATTERN ".art-cache" EXCLUDE PATTERN "margins" EXCLUDE)
+     PATTERN ".art-cache" EXCLUDE PATTERN ".sound-rendered" EXCLUDE PATTERN ".sound-cache" EXCLUDE
+     PATTERN "margins" EXCLUDE)
 file(STRINGS ${MANIFEST} rows REGEX "^[^#].* \\| ")
 foreach(row IN LISTS rows)
   string(REGEX REPLACE " \\|.*" "" path "${row}")

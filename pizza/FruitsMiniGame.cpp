@@ -134,9 +134,7 @@ ActivitySceneFrameConfig FruitsMiniGame::frameConfig() {
     config.onNo = [this] { NoButtonReleased(); };
     // The pizza is not on show here, but it is this game's pizza: quitting
     // must not hand the abandoned sauce and cheese to the next one.
-    config.dishModel = {.exists = [] { return Pizza::exists(); },
-                        .destroy = [] { Pizza::destroyView(); },
-                        .destroyingLog = "*** destroying pizza instance ****"};
+    config.dishModel = Pizza::frameModel();
     return config;
 }
 

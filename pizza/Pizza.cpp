@@ -47,6 +47,8 @@ std::shared_ptr<Pizza>& instanceSlot() {
     return instance;
 }
 
+constexpr const char* kDestroyingLog = "*** destroying pizza instance ****";
+
 float randomZeroToOne() {
     return Utilities::Random::getInstance()->getRandomZerotoOne();
 }
@@ -78,6 +80,25 @@ void Pizza::destroyView() {
 
 bool Pizza::exists() {
     return instanceSlot() != nullptr;
+}
+
+ActivitySceneFrameConfig::DishModel Pizza::frameModel(Pizza*& shown) {
+    return {.detach =
+                [&shown] {
+                    if (shown) shown->removeFromParent();
+                },
+            .destroy =
+                [&shown] {
+                    destroyView();
+                    shown = nullptr;
+                },
+            .destroyingLog = kDestroyingLog};
+}
+
+ActivitySceneFrameConfig::DishModel Pizza::frameModel() {
+    return {.exists = [] { return exists(); },
+            .destroy = [] { destroyView(); },
+            .destroyingLog = kDestroyingLog};
 }
 
 Pizza::Pizza() = default;

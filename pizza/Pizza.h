@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ActivitySceneFrame.h"
 #include "engine/Canvas.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -21,6 +22,12 @@ public:
     static void destroyView();
     // True while a model exists (tests and scenes that must not create one).
     static bool exists();
+    // The pizza as the activity frame carries it: leaving, the frame takes it
+    // out of the scene; quitting, it destroys it and clears `shown`, the
+    // scene's handle. Without a handle the pizza is not on show in the scene:
+    // quitting destroys it if there is one.
+    static ActivitySceneFrameConfig::DishModel frameModel(Pizza*& shown);
+    static ActivitySceneFrameConfig::DishModel frameModel();
 
     Pizza();
     ~Pizza() override;

@@ -97,13 +97,7 @@ ActivitySceneFrameConfig PizzaCookingScene::frameConfig() {
     oven_.configureFrame(config);
     // Yes silences the oven at once, not when the menu has slid in.
     config.onQuit = [] { eng::AudioEngine::getInstance().stopAllEffects(); };
-    config.dishModel = {.detach = [this] { detachPizza(); },
-                        .destroy =
-                            [this] {
-                                Pizza::destroyView();
-                                pizza_ = nullptr;
-                            },
-                        .destroyingLog = "*** destroying pizza instance ****"};
+    config.dishModel = Pizza::frameModel(pizza_);
     return config;
 }
 
@@ -114,10 +108,6 @@ void PizzaCookingScene::addPizza() {
     pizza_->setScaleY(kPizzaScaleY);
     oven_.dish().addChild(pizza_->sharedFromThis(), kPizzaZ);
     pizza_->CleanPizza();
-}
-
-void PizzaCookingScene::detachPizza() {
-    if (pizza_) pizza_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

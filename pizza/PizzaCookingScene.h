@@ -50,7 +50,6 @@ private:
     Microwave::Config ovenConfig();
     ActivitySceneFrameConfig frameConfig();
     void addPizza();
-    void detachPizza();
 
     ActivitySceneFrame frame_;
     Microwave oven_;

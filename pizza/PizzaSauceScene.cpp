@@ -78,13 +78,7 @@ ActivitySceneFrameConfig PizzaSauceScene::frameConfig() {
     // Created and never played: this scene has no goal.
     config.hasStarBurst = true;
     config.starBurstZ = 2;
-    config.dishModel = {.detach = [this] { detachPizza(); },
-                        .destroy =
-                            [this] {
-                                Pizza::destroyView();
-                                pizza_ = nullptr;
-                            },
-                        .destroyingLog = "*** destroying pizza instance ****"};
+    config.dishModel = Pizza::frameModel(pizza_);
     // The pizza moves on trimmed to its dough, ready for any background.
     config.beforeNext = [this] {
         if (pizza_) pizza_->CleanPizza();
@@ -107,10 +101,6 @@ void PizzaSauceScene::addPots() {
     spoonInPot_->setRotation(kSpoonInPotRotation);
     heldSpoon_ = addSceneElement(*this, kHeldSpoon);
     heldSpoon_->setPosition(screen.width / 2.f, kHeldSpoonHeight * screen.height);
-}
-
-void PizzaSauceScene::detachPizza() {
-    if (pizza_) pizza_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

@@ -34,7 +34,6 @@ private:
     ActivitySceneFrameConfig frameConfig();
     void addPizza();
     void addPots();
-    void detachPizza();
 
     void TakeSpoon();
     void ToggleCheeseMode();

@@ -71,13 +71,7 @@ ActivitySceneFrameConfig PizzaToppingScene::frameConfig() {
     config.buttonsZ = 2;
     config.progressBar = Config::ProgressBar::None;
     config.hasStarBurst = false;
-    config.dishModel = {.detach = [this] { detachPizza(); },
-                        .destroy =
-                            [this] {
-                                Pizza::destroyView();
-                                pizza_ = nullptr;
-                            },
-                        .destroyingLog = "*** destroying pizza instance ****"};
+    config.dishModel = Pizza::frameModel(pizza_);
     // The placed pieces become part of the pizza's picture for the oven.
     config.beforeNext = [this] {
         if (pizza_) pizza_->CreatePizzaTopping();
@@ -103,10 +97,6 @@ void PizzaToppingScene::addRedoButton() {
     const eng::Size size = redoButton_->getContentSize();
     redoButton_->setPosition(screen.width - size.width / 2.f - kRedoMargin,
                              screen.height - size.height / 2.f - kRedoMargin);
-}
-
-void PizzaToppingScene::detachPizza() {
-    if (pizza_) pizza_->removeFromParent();
 }
 
 // --- touches ----------------------------------------------------------------------

@@ -37,7 +37,6 @@ private:
     void addPizza();
     void addPots();
     void addRedoButton();
-    void detachPizza();
 
     void RedoLastTopping();
     // Switches the pot's topping on or off, every other topping off.

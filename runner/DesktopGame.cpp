@@ -71,22 +71,13 @@ private:
 }  // namespace
 
 int DesktopGame::run(const Options& options) {
-    if (!options.scene.empty() && !GameSession::isSceneName(options.scene)) {
-        std::cerr << "ovenfrolic: unknown scene '" << options.scene
-                  << "'; the scenes are: " << GameSession::sceneList() << '\n';
-        return 2;
-    }
+    if (!GameSession::checkFirstScene(options, std::cerr)) return 2;
     // The host's lines show up at once, also when standard output is a file.
     std::cout << std::unitbuf;
     FrameStats stats;
 
     GameSession session;
-    GameSession::Setup setup;
-    setup.seed = options.seed;
-    setup.openLinks = options.openLinks;
-    setup.windowWidth = options.windowWidth;
-    setup.windowHeight = options.windowHeight;
-    setup.firstScene = options.scene;
+    GameSession::Setup setup = GameSession::fromOptions(options);
     setup.hostOut = &std::cout;
     std::string error;
     if (!session.start(setup, error)) {

@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include <cstdlib>
+#include <ostream>
 
 #include "ResourceRoots.h"
 #include "app/SceneRegistry.h"
@@ -31,6 +32,25 @@ void GameSession::firstFrameShown() {
     if (audioOpened_) return;
     audioOpened_ = true;
     eng::AudioEngine::openDevice();
+}
+
+GameSession::Setup GameSession::fromOptions(const Options& options) {
+    Setup setup;
+    setup.headless = options.headless;
+    setup.seed = options.seed;
+    // Headless there is nobody to ask: links are only traced.
+    setup.openLinks = options.openLinks && !options.headless;
+    setup.windowWidth = options.windowWidth;
+    setup.windowHeight = options.windowHeight;
+    setup.firstScene = options.scene;
+    return setup;
+}
+
+bool GameSession::checkFirstScene(const Options& options, std::ostream& err) {
+    if (options.scene.empty() || isSceneName(options.scene)) return true;
+    err << "ovenfrolic: unknown scene '" << options.scene << "'; the scenes are: " << sceneList()
+        << '\n';
+    return false;
 }
 
 bool GameSession::isSceneName(const std::string& name) {

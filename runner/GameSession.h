@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "app/AppDelegate.h"
 #include "engine/DesktopHost.h"
 #include "engine/PageObserver.h"
@@ -39,10 +40,12 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // True when `name` is a scene of the game.
-    static bool isSceneName(const std::string& name);
-    // The scene names, comma separated (for messages).
-    static std::string sceneList();
+    // What the command line asks of the session: window or headless, seed,
+    // first scene, links, window size. Each host adds where its calls go.
+    static Setup fromOptions(const Options& options);
+    // False, saying so on `err` with the scenes there are, when the command
+    // line names a first scene the game does not have.
+    static bool checkFirstScene(const Options& options, std::ostream& err);
 
     // Opens the surface and launches the game (its first scene runs). False
     // with a message in `error` when there is no renderer.
@@ -57,6 +60,10 @@ public:
     AppDelegate& app() { return *app_; }
 
 private:
+    static bool isSceneName(const std::string& name);
+    // The scene names, comma separated (for messages).
+    static std::string sceneList();
+
     std::unique_ptr<eng::Platform> platform_;
     std::shared_ptr<eng::DesktopHost> host_;
     std::unique_ptr<AppDelegate> app_;

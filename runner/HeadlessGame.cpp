@@ -41,11 +41,7 @@ int HeadlessGame::run(const Options& options) {
         std::cerr << options.scriptPath << ": " << error << '\n';
         return 2;
     }
-    if (!options.scene.empty() && !GameSession::isSceneName(options.scene)) {
-        std::cerr << "ovenfrolic: unknown scene '" << options.scene
-                  << "'; the scenes are: " << GameSession::sceneList() << '\n';
-        return 2;
-    }
+    if (!GameSession::checkFirstScene(options, std::cerr)) return 2;
     std::ofstream traceFile;
     if (!options.tracePath.empty()) {
         traceFile.open(options.tracePath, std::ios::binary | std::ios::trunc);
@@ -61,10 +57,8 @@ int HeadlessGame::run(const Options& options) {
     {
         // Detaches the trace on every way out: nothing is traced after the run.
         eng::ObserverScope traced(&trace);
-        GameSession::Setup setup;
-        setup.headless = true;
+        GameSession::Setup setup = GameSession::fromOptions(options);
         setup.seed = options.seed.value_or(kDefaultSeed);
-        setup.firstScene = options.scene;
         setup.firstRandom = script.takeLeadingRandom();
         // Host calls reach the trace through the observer; standard output
         // carries the trace alone.

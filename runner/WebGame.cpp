@@ -55,9 +55,7 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 bool startGame() {
     current() = std::make_unique<WebRun>();
-    runner::GameSession::Setup setup;
-    setup.seed = options().seed;
-    setup.firstScene = options().scene;
+    runner::GameSession::Setup setup = runner::GameSession::fromOptions(options());
     setup.hostOut = &std::cout;
     // Links go to the page's grown-ups' check; the page hears scenes and music.
     setup.webPage = true;
@@ -98,11 +96,7 @@ int main(int argc, char** argv) {
         std::cerr << "ovenfrolic: " << error << '\n' << runner::usageText();
         return 2;
     }
-    if (!options().scene.empty() && !runner::GameSession::isSceneName(options().scene)) {
-        std::cerr << "ovenfrolic: unknown scene '" << options().scene
-                  << "'; the scenes are: " << runner::GameSession::sceneList() << '\n';
-        return 2;
-    }
+    if (!runner::GameSession::checkFirstScene(options(), std::cerr)) return 2;
     // Each host line reaches the console as it is printed.
     std::cout << std::unitbuf;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);

@@ -7,6 +7,7 @@
 
 #include "HeadlessScreen.h"
 #include "RecordingObserver.h"
+#include "TestPictures.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -16,6 +17,8 @@
 namespace eng {
 namespace {
 
+using test::busyPixels;
+using test::differingBytes;
 using test::pixelAt;
 using test::Rgba;
 
@@ -27,29 +30,6 @@ std::shared_ptr<Texture> square(int size, Rgba premultiplied) {
     for (int i = 0; i < size * size; ++i)
         px.insert(px.end(), {premultiplied.r, premultiplied.g, premultiplied.b, premultiplied.a});
     return std::make_shared<Texture>(size, size, std::move(px));
-}
-
-// Every pixel different; `translucent` varies the alpha too (kept premultiplied).
-std::vector<uint8_t> pattern(bool translucent) {
-    std::vector<uint8_t> px(size_t(kW) * kH * 4);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const uint8_t a = translucent ? uint8_t((x * 7 + y * 3) % 256) : 255;
-            uint8_t* p = &px[(size_t(y) * kW + x) * 4];
-            p[0] = uint8_t(std::min<int>(x % 256, a));
-            p[1] = uint8_t(std::min<int>(y % 256, a));
-            p[2] = uint8_t(std::min<int>((x ^ y) % 256, a));
-            p[3] = a;
-        }
-    }
-    return px;
-}
-
-size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
 }
 
 // Canvas pixel at a design point (origin bottom-left).
@@ -108,7 +88,7 @@ TEST_F(CanvasTest, BlendFunctionsComposePremultipliedColours) {
 TEST_F(CanvasTest, ACanvasDrawnIntoAnotherLinesUpPixelForPixel) {
     for (bool translucent : {false, true}) {
         auto source = Canvas::create(kW, kH);
-        const std::vector<uint8_t> want = pattern(translucent);
+        const std::vector<uint8_t> want = busyPixels(kW, kH, {.translucent = translucent});
         ASSERT_TRUE(source->writePixels(want));
         auto target = Canvas::create(kW, kH);
         target->begin();
@@ -122,7 +102,7 @@ TEST_F(CanvasTest, ACanvasDrawnIntoAnotherLinesUpPixelForPixel) {
 
 TEST_F(CanvasTest, ASnapshotRestoresEveryPixel) {
     auto canvas = Canvas::create(kW, kH);
-    ASSERT_TRUE(canvas->writePixels(pattern(true)));
+    ASSERT_TRUE(canvas->writePixels(busyPixels(kW, kH)));
     std::vector<uint8_t> snapshot;
     ASSERT_TRUE(canvas->readPixels(snapshot));
 

@@ -11,6 +11,7 @@
 
 #include "HeadlessScreen.h"
 #include "SdlRenderer.h"
+#include "TestPictures.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -20,31 +21,10 @@
 namespace eng {
 namespace {
 
+using test::busyPixels;
+using test::differingBytes;
+
 constexpr int kW = 640, kH = 960;
-
-// Every texel different from its neighbours, some translucent (premultiplied):
-// any blend of two texels shows.
-std::vector<uint8_t> busyPixels(int w, int h) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            const auto a = uint8_t((x + y) % 3 ? 255 : 96 + (x * 7 + y * 3) % 128);
-            p[0] = uint8_t((x * 61 + y * 17) % (a + 1));
-            p[1] = uint8_t((x * 23 + y * 89) % (a + 1));
-            p[2] = uint8_t(((x ^ y) * 45) % (a + 1));
-            p[3] = a;
-        }
-    }
-    return px;
-}
-
-size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 class ExactFilterTest : public test::HeadlessScreenTest {
 protected:

@@ -1,14 +1,48 @@
 #pragma once
-// Fixture pictures for tests: PNG files written from plain pixels, and the
-// gzip + base64 packing that particle descriptions use for embedded textures.
+// Fixture pictures for tests: busy pixels whose every change shows, PNG files
+// written from plain pixels, and the gzip + base64 packing that particle
+// descriptions use for embedded textures.
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace eng::test {
+
+struct BusyPicture {
+    bool translucent = true;  // every third texel translucent; false: all opaque
+    int rim = 0;              // fully transparent texels round the edges
+};
+
+// Premultiplied RGBA rows in which every texel differs from its neighbours, so
+// any blend, shift or resampling of texels shows in the bytes.
+inline std::vector<uint8_t> busyPixels(int w, int h, BusyPicture kind = {}) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+    for (int y = kind.rim; y < h - kind.rim; ++y) {
+        for (int x = kind.rim; x < w - kind.rim; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            const bool opaque = !kind.translucent || (x + y) % 3 != 0;
+            const auto a = uint8_t(opaque ? 255 : 96 + (x * 7 + y * 3) % 128);
+            p[0] = uint8_t((x * 61 + y * 17) % (a + 1));
+            p[1] = uint8_t((x * 23 + y * 89) % (a + 1));
+            p[2] = uint8_t(((x ^ y) * 45) % (a + 1));
+            p[3] = a;
+        }
+    }
+    return px;
+}
+
+// How many bytes of two pictures differ; pictures of other sizes differ in all.
+inline size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
 
 // A solid-colour RGBA PNG of the given size.
 inline std::vector<uint8_t> makePng(int width, int height, uint8_t r, uint8_t g, uint8_t b,

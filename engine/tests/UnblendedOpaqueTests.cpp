@@ -10,6 +10,7 @@
 
 #include "HeadlessScreen.h"
 #include "SdlRenderer.h"
+#include "TestPictures.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -19,31 +20,10 @@
 namespace eng {
 namespace {
 
+using test::busyPixels;
+using test::differingBytes;
+
 constexpr int kW = 640, kH = 960;
-
-// Every texel different from its neighbours (premultiplied); `opaque` keeps
-// every alpha 255, else some texels are translucent.
-std::vector<uint8_t> busyPixels(int w, int h, bool opaque) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            const auto a = uint8_t(opaque || (x + y) % 3 ? 255 : 96 + (x * 7 + y * 3) % 128);
-            p[0] = uint8_t((x * 61 + y * 17) % (a + 1));
-            p[1] = uint8_t((x * 23 + y * 89) % (a + 1));
-            p[2] = uint8_t(((x ^ y) * 45) % (a + 1));
-            p[3] = a;
-        }
-    }
-    return px;
-}
-
-size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 class UnblendedOpaqueTest : public test::HeadlessScreenTest {
 protected:
@@ -60,8 +40,8 @@ protected:
         for (int on = 0; on < 2; ++on) {
             sdl().setUnblendedWhereOpaque(on == 1);
             auto scene = Scene::create("S");
-            auto back = Sprite::createWithTexture(
-                std::make_shared<Texture>(kW, kH, busyPixels(kW, kH, false)));
+            auto back =
+                Sprite::createWithTexture(std::make_shared<Texture>(kW, kH, busyPixels(kW, kH)));
             back->setPosition(kW / 2.f, kH / 2.f);
             scene->addChild(back, -1);
             fill(*scene);
@@ -96,7 +76,8 @@ TEST_F(UnblendedOpaqueTest, OpaquePicturesGiveTheSameBytesUnblendedHoweverTheyAr
         {"translucent texels", false, 300.2f, 400, 1.1f, 7, 255, white, BlendFunc::NORMAL},
     };
     for (const Case& c : cases) {
-        auto picture = std::make_shared<Texture>(97, 61, busyPixels(97, 61, c.opaque));
+        auto picture =
+            std::make_shared<Texture>(97, 61, busyPixels(97, 61, {.translucent = !c.opaque}));
         ASSERT_EQ(picture->isOpaque(), c.opaque) << c.name;
         expectSameBytes(
             [&](Scene& s) {
@@ -116,11 +97,8 @@ TEST_F(UnblendedOpaqueTest, OpaquePicturesGiveTheSameBytesUnblendedHoweverTheyAr
 TEST_F(UnblendedOpaqueTest, APartOfASheetWithTransparentNeighboursStillBlends) {
     // Opaque texels in the middle of a sheet whose rim is transparent: the
     // frame's linear samples reach the rim, so the sheet as a whole decides.
-    std::vector<uint8_t> px(size_t(80) * 60 * 4, 0);
-    const auto inner = busyPixels(60, 40, true);
-    for (int y = 0; y < 40; ++y)
-        std::copy_n(&inner[size_t(y) * 60 * 4], 60 * 4, &px[(size_t(y + 10) * 80 + 10) * 4]);
-    auto sheet = std::make_shared<Texture>(80, 60, std::move(px));
+    auto sheet =
+        std::make_shared<Texture>(80, 60, busyPixels(80, 60, {.translucent = false, .rim = 10}));
     EXPECT_FALSE(sheet->isOpaque());
     expectSameBytes(
         [&](Scene& s) {
@@ -134,7 +112,7 @@ TEST_F(UnblendedOpaqueTest, APartOfASheetWithTransparentNeighboursStillBlends) {
 }
 
 TEST_F(UnblendedOpaqueTest, AnOpaquePictureDrawnIntoATranslucentCanvasGivesTheSameBytes) {
-    auto picture = std::make_shared<Texture>(50, 40, busyPixels(50, 40, true));
+    auto picture = std::make_shared<Texture>(50, 40, busyPixels(50, 40, {.translucent = false}));
     expectSameBytes(
         [&](Scene& s) {
             auto canvas = Canvas::create(kW, kH);

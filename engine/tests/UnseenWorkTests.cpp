@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HeadlessScreen.h"
+#include "TestPictures.h"
 #include "engine/Canvas.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -21,37 +22,15 @@
 namespace eng {
 namespace {
 
+using test::busyPixels;
+using test::differingBytes;
 using test::Rgba;
 
 constexpr int kW = 640, kH = 960;
 
-// A picture with a transparent rim of `margin` texels round a busy,
-// partly translucent middle (premultiplied).
-std::vector<uint8_t> rimmedPixels(int w, int h, int margin) {
-    std::vector<uint8_t> px(size_t(w) * h * 4, 0);
-    for (int y = margin; y < h - margin; ++y) {
-        for (int x = margin; x < w - margin; ++x) {
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            const auto a = uint8_t(128 + (x * 13 + y * 7) % 128);
-            p[0] = uint8_t((x * 37) % (a + 1));
-            p[1] = uint8_t((y * 53) % (a + 1));
-            p[2] = uint8_t(((x ^ y) * 11) % (a + 1));
-            p[3] = a;
-        }
-    }
-    return px;
-}
-
 std::shared_ptr<Texture> wholeBoxed(std::shared_ptr<Texture> t) {
     t->setFilledBox({0, 0, t->width(), t->height()});
     return t;
-}
-
-size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
 }
 
 class UnseenWorkTest : public test::HeadlessScreenTest {
@@ -113,7 +92,7 @@ TEST_F(UnseenWorkTest, QuadsCutToTheirFilledTexelsDrawTheSameBytes) {
         {"partly off screen", 10, 950, 3, 3, 12, false, BlendFunc::NORMAL},
     };
     const int w = 120, h = 90;
-    const auto px = rimmedPixels(w, h, 25);
+    const auto px = busyPixels(w, h, {.rim = 25});
     for (const Case& c : cases) {
         std::vector<uint8_t> shots[2];
         for (int whole = 0; whole < 2; ++whole) {
@@ -246,7 +225,7 @@ TEST_F(UnseenWorkTest, AnErasedCanvasDrawsTheSameBytesOnceItsBoxIsTight) {
     // erased out, then everything but the dish erased, as the pizza does.
     Director::getInstance().setSkipsUnchangedFrames(false);
     auto canvas = Canvas::create(kW, kH);
-    std::vector<uint8_t> cover = rimmedPixels(kW, kH, 0);
+    std::vector<uint8_t> cover = busyPixels(kW, kH);
     canvas->writePixels(cover);
     std::vector<uint8_t> mask(size_t(kW) * kH * 4, 255);
     for (int y = 300; y < 620; ++y)

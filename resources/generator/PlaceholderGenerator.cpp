@@ -6,26 +6,15 @@
 #include <thread>
 
 #include "resources/generator/ImageWriter.h"
-#include "resources/generator/Mp3Writer.h"
 #include "resources/generator/ParticleWriter.h"
 #include "resources/generator/PictureDrawer.h"
 #include "resources/generator/SheetWriter.h"
-#include "resources/generator/SoundSynth.h"
 
 namespace fs = std::filesystem;
 
 namespace res {
 
 namespace {
-
-// "0.35s" -> 0.35; 0 when malformed.
-float seconds(const std::string& text) {
-    try {
-        return std::stof(text);
-    } catch (...) {
-        return 0.f;
-    }
-}
 
 // Textures that a sheet row draws: their own rows only name them.
 bool isSheetTexture(const ManifestEntry& e) {
@@ -75,10 +64,7 @@ bool PlaceholderGenerator::validate(const ManifestEntry& e, std::string* error) 
                 return fail("its texture is not in the manifest");
             return true;
         case ResourceKind::Sound:
-            if (e.hasLook("music"))
-                return seconds(e.lookValue("music")) > 0 || fail("music needs a length");
-            if (seconds(e.lookValue("effect")) <= 0) return fail("an effect needs a length");
-            if (!SoundSynth::knowsStyle(e.lookValue("style"))) return fail("unknown sound style");
+            // Rendered from their sources by the sound build (resources/sound/).
             return true;
     }
     return fail("unknown kind");
@@ -101,15 +87,8 @@ bool PlaceholderGenerator::generate(const ManifestEntry& e, std::string* error) 
             return SheetWriter::write(e, outDir_, error);
         case ResourceKind::Particle:
             return ParticleWriter::write(e, outDir_, error);
-        case ResourceKind::Sound: {
-            std::vector<float> pcm;
-            uint32_t seed = SoundSynth::hash(e.path);
-            if (e.hasLook("music"))
-                SoundSynth::music(seconds(e.lookValue("music")), seed, pcm);
-            else
-                SoundSynth::effect(e.lookValue("style"), seconds(e.lookValue("effect")), seed, pcm);
-            return Mp3Writer::write(pcm, SoundSynth::kSampleRate, file.string(), error);
-        }
+        case ResourceKind::Sound:
+            return true;
     }
     return false;
 }

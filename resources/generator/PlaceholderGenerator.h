@@ -1,6 +1,7 @@
 #pragma once
 // Writes the whole placeholder set of a manifest into a folder: every picture,
-// sheet, particle description and sound, each from its manifest row.
+// sheet and particle description, each from its manifest row. Sounds are not
+// placeholders: the sound build renders them from resources/sound/.
 
 #include <string>
 #include <vector>

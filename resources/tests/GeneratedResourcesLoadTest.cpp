@@ -1,5 +1,5 @@
-// Every generated placeholder loads through the engine: pictures as textures of
-// the listed size, sheets into the frame cache, particle descriptions with their
+// Every generated file loads through the engine: pictures as textures of the
+// listed size, sheets into the frame cache, particle descriptions with their
 // texture, sounds decoded by SDL_mixer (each name a different sound).
 
 #include <SDL.h>
@@ -113,11 +113,12 @@ TEST_F(GeneratedResources, ParticleDescriptionsLoadWithTheirOwnTexture) {
     EXPECT_TRUE(anyEmbedded);
 }
 
-TEST_F(GeneratedResources, SoundsDecodeAtTheirLengthAndDifferByName) {
-    // Decoding needs an open mixer, not a sound card.
+TEST_F(GeneratedResources, SoundsDecodeAndDifferByName) {
+    // Decoding needs an open mixer, not a sound card; the game's own format,
+    // so nothing is resampled.
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -125,11 +126,12 @@ TEST_F(GeneratedResources, SoundsDecodeAtTheirLengthAndDifferByName) {
     for (const auto* e : ofKind(res::ResourceKind::Sound)) {
         Mix_Chunk* chunk = Mix_LoadWAV((kGenerated + "/" + e->path).c_str());
         ASSERT_NE(chunk, nullptr) << e->path << ": " << Mix_GetError();
+        // Each sound's length is its source's (resources/sound/); none is a stub.
         double seconds = double(chunk->alen) / (rate * channels * 2);
-        std::string length = e->hasLook("music") ? e->lookValue("music") : e->lookValue("effect");
-        EXPECT_NEAR(seconds, std::stod(length), 0.15) << e->path;
+        EXPECT_GT(seconds, 0.1) << e->path;
+        EXPECT_LT(seconds, 60.0) << e->path;
         // A stretch from the middle tells the sounds apart.
-        size_t mid = chunk->alen / 2 & ~size_t(1), take = std::min<size_t>(2048, chunk->alen - mid);
+        size_t mid = chunk->alen / 2 & ~size_t(3), take = std::min<size_t>(2048, chunk->alen - mid);
         EXPECT_TRUE(
             seen.insert(std::vector<Uint8>(chunk->abuf + mid, chunk->abuf + mid + take)).second)
             << e->path << " sounds like another one";

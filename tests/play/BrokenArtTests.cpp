@@ -90,9 +90,9 @@ bool isPart(const res::ManifestEntry& e, Part part) {
         case Part::Particle:
             return e.kind == res::ResourceKind::Particle;
         case Part::Sound:
-            return e.kind == res::ResourceKind::Sound && !e.hasLook("music");
+            return e.kind == res::ResourceKind::Sound && e.path != MenuScene::kMusic;
         case Part::Music:
-            return e.kind == res::ResourceKind::Sound && e.hasLook("music");
+            return e.kind == res::ResourceKind::Sound && e.path == MenuScene::kMusic;
     }
     return false;
 }

@@ -5,13 +5,13 @@
 // shortcut and without it; the two frames must be identical.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../../engine/tests/TestPictures.h"
 #include "GameSession.h"
 #include "RandomPlayer.h"
 #include "SdlRenderer.h"
@@ -24,12 +24,7 @@ namespace {
 constexpr int kMoments = 6;
 constexpr int kEventsBetween = 30;
 
-size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
+using eng::test::differingBytes;
 
 struct Shortcut {
     const char* name;

@@ -1,4 +1,4 @@
-// Measures the browser build for the README (not a test): download sizes, the
+// Measures the browser build for docs/performance.md (not a test): download sizes, the
 // time to the first frame in the page, and the frame time of a few heavy
 // scenes, the runner module in the page against the native runner in the same
 // run; and takes docs/web-screenshot.png.
