@@ -14,7 +14,7 @@ import { FIXTURES, ROOT, launch, numberFromWords, serve, waitFor, watchConsole }
 const WEB = `${ROOT}/web`;
 
 // What the page loads beside the stand-in module, made here (no pictures in
-// the repository): the icons and an empty wasm module for its preload.
+// the repository): the icons, and an empty wasm module and data for its preloads.
 function stubBuildFiles() {
     const dir = mkdtempSync(join(tmpdir(), "ovf-stub-build-"));
     mkdirSync(join(dir, "icons"));
@@ -24,6 +24,7 @@ function stubBuildFiles() {
         writeFileSync(join(dir, `icons/ovenfrolic-${n}.png`), PNG.sync.write(png));
     }
     writeFileSync(join(dir, "ovenfrolic.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    writeFileSync(join(dir, "ovenfrolic.data"), "");
     return dir;
 }
 
