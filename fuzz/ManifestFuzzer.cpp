@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& entry : manifest->entries()) {
         (void)manifest->find(entry.path);
         (void)res::folderOf(entry.path);
-        (void)entry.lookValue("shape");
+        (void)entry.lookValue("texture");
     }
     (void)manifest->frameNames();
     return 0;

@@ -71,7 +71,7 @@ ResourceRoots fromRootsFile(const fs::path& file) {
     if (roots.folders.empty())
         roots.error = file.string() + " lists no folder that exists (" +
                       (listed.empty() ? std::string("it is empty") : listed) +
-                      "); build the target placeholder_resources";
+                      "); build the target game_resources";
     return roots;
 }
 

@@ -86,6 +86,25 @@ bool isCutShortJpeg(const uint8_t* data, size_t size) {
     return true;
 }
 
+// A PNG whose chunks run past its end or that has no IEND. libpng, fed by
+// SDL_image, can spin on such a file without end (a palette picture cut in its
+// tRNS chunk warns "CRC error" forever), so it never reaches the decoder.
+bool isCutShortPng(const uint8_t* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    size_t at = 8;
+    while (at + 8 <= size) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        // Length, type, data and CRC must all be there.
+        if (length > size || size - at < size_t(length) + 12) return true;
+        if (end) return false;
+        at += size_t(length) + 12;
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgbaPremultiplied)
@@ -195,6 +214,10 @@ std::shared_ptr<Texture> Texture::decode(const void* data, size_t size, const st
     }
     if (isCutShortJpeg(static_cast<const uint8_t*>(data), size)) {
         logOnce("cannot load picture %s: the JPEG data ends early", nameForLog.c_str());
+        return nullptr;
+    }
+    if (isCutShortPng(static_cast<const uint8_t*>(data), size)) {
+        logOnce("cannot load picture %s: the PNG data ends early", nameForLog.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <string>
@@ -296,6 +297,54 @@ TEST_F(SpriteTest, AJpegCutShortWillNotLoadLikeAnyBrokenPicture) {
     test::CountingRenderer r;
     cut->visit(r, Affine::identity());
     EXPECT_EQ(r.drawCallCount(), 0);
+}
+
+// A 2 x 2 palette picture with a transparency chunk, as a PNG quantiser writes it.
+std::vector<uint8_t> palettePngBytes() {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+        const uint32_t n = uint32_t(data.size());
+        for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(n >> shift));
+        std::vector<uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const uLong crc = crc32(0, typed.data(), uInt(typed.size()));
+        for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(crc >> shift));
+    };
+    chunk("IHDR", {0, 0, 0, 2, 0, 0, 0, 2, 8, 3, 0, 0, 0});
+    chunk("PLTE", {255, 0, 0, 0, 0, 255, 0, 255, 0, 9, 9, 9, 40, 40, 40, 80, 80, 80});
+    chunk("tRNS", {255, 128, 255, 255, 255, 0});
+    const uint8_t rows[] = {0, 0, 1, 0, 2, 3};
+    std::vector<uint8_t> packed(64);
+    uLongf packedSize = uLongf(packed.size());
+    compress(packed.data(), &packedSize, rows, sizeof rows);
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+TEST_F(SpriteTest, APngCutShortWillNotLoadAnywhereInIt) {
+    const std::vector<uint8_t> whole = palettePngBytes();
+    writeBytes(dir_->file("sheets/whole.png"), whole);
+    std::vector<uint8_t> padded = whole;
+    padded.insert(padded.end(), 16, 0);
+    writeBytes(dir_->file("sheets/padded.png"), padded);
+    EXPECT_NE(TextureCache::getInstance().addImage("sheets/whole.png"), nullptr);
+    EXPECT_NE(TextureCache::getInstance().addImage("sheets/padded.png"), nullptr);
+    // Cut in the transparency chunk (the decoder used to spin there for ever),
+    // in the picture data, and just before the end chunk.
+    const size_t tRNS = 8 + 25 + 30 + 4;
+    for (size_t keep : {tRNS + 6, tRNS + 12, whole.size() - 20, whole.size() - 12}) {
+        SCOPED_TRACE(keep);
+        const std::string name = "sheets/cut" + std::to_string(keep) + ".png";
+        writeBytes(dir_->file(name), {whole.begin(), whole.begin() + long(keep)});
+        test::RecordingObserver observer;
+        auto cut = Sprite::create(name);
+        EXPECT_EQ(cut->getContentSize(), Size(0, 0));
+        ASSERT_EQ(observer.logs.size(), 1u);
+        EXPECT_NE(observer.logs[0].find("PNG data ends early"), std::string::npos) << observer.logs[0];
+    }
 }
 
 TEST_F(SpriteTest, ASheetThatWillNotLoadAndItsFramesAreNamedOnceHoweverOftenAskedFor) {

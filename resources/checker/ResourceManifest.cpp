@@ -54,14 +54,11 @@ std::optional<ResourceKind> parseKind(const std::string& text) {
 
 bool parseFrame(const std::string& value, SheetFrame& frame) {
     auto parts = split(value, ",");
-    if (parts.size() < 5 || parts.size() > 6) return false;
+    if (parts.size() < 2 || parts.size() > 3) return false;
     frame.name = parts[0];
     if (!parseSize(parts[1], frame.width, frame.height)) return false;
-    frame.shape = parts[2];
-    frame.colour = parts[3];
-    frame.label = parts[4];
-    if (parts.size() == 6) {
-        if (parts[5] != "rotated") return false;
+    if (parts.size() == 3) {
+        if (parts[2] != "rotated") return false;
         frame.rotated = true;
     }
     return !frame.name.empty();

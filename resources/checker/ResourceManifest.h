@@ -14,14 +14,11 @@ enum class ResourceKind { Picture, Sheet, Particle, Sound };
 
 const char* kindName(ResourceKind kind);
 
-// One frame of a sprite-frame sheet: "frame NAME, WxH, shape, #colour, LABEL[, rotated]".
+// One frame of a sprite-frame sheet: "frame NAME, WxH[, rotated]".
 struct SheetFrame {
     std::string name;
     int width = 0;
     int height = 0;
-    std::string shape;
-    std::string colour;
-    std::string label;
     bool rotated = false;  // stored turned 90 degrees clockwise in the texture
 };
 

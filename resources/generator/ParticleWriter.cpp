@@ -4,11 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
-#include "resources/generator/ImageWriter.h"
-#include "resources/generator/PictureDrawer.h"
 
 namespace res {
 
@@ -214,19 +213,15 @@ bool ParticleWriter::write(const ManifestEntry& particle, const std::string& roo
     }
     std::filesystem::path file = std::filesystem::path(root) / particle.path;
     if (particle.hasLook("embedded")) {
-        // A small white rounded piece; the colours come from the description.
-        Raster texture(16, 16);
-        PictureLook look;
-        look.shape = "roundrect";
-        look.fill = Rgba{1, 1, 1, 1};
-        look.line = Rgba{0.9f, 0.9f, 0.9f, 1};
-        std::vector<uint8_t> png, packed;
-        if (!PictureDrawer::draw(texture, look, error) ||
-            !ImageWriter::encodePng(texture, png, error) || !gzip(png, packed)) {
-            if (error && error->empty()) *error = particle.path + ": cannot embed the texture";
+        // The drawn texture beside the description goes inside it.
+        std::string name = file.stem().string() + "_texture.png";
+        std::ifstream in(file.parent_path() / name, std::ios::binary);
+        std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> packed;
+        if (png.empty() || !gzip(png, packed)) {
+            if (error) *error = particle.path + ": cannot embed its texture " + name + " (is it drawn?)";
             return false;
         }
-        std::string name = file.stem().string() + "_texture.png";
         o << "\t<key>textureFileName</key>\n\t<string>" << name << "</string>\n"
           << "\t<key>textureImageData</key>\n\t<string>" << base64(packed) << "</string>\n";
     } else {

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "resources/generator/ImageWriter.h"
-#include "resources/generator/PictureDrawer.h"
 
 namespace res {
 
@@ -56,14 +54,9 @@ bool SheetWriter::write(const ManifestEntry& sheet, const std::string& root, std
         return false;
     }
     std::string texture = sheet.lookValue("texture");
-    Raster atlas(texW, texH);
     std::ostringstream frames;
     int x = 1;
     for (const auto& f : sheet.frames) {
-        Raster picture(f.width, f.height);
-        if (!PictureDrawer::draw(picture, PictureLook::fromFrame(f), error)) return false;
-        Raster stored = f.rotated ? picture.rotatedClockwise() : picture;
-        atlas.blit(stored, x, 1);
         const char* in = "\t\t\t";
         frames << "\t\t<key>" << f.name << "</key>\n\t\t<dict>\n";
         if (format == 2) {
@@ -81,12 +74,10 @@ bool SheetWriter::write(const ManifestEntry& sheet, const std::string& root, std
             keyBool(frames, in, "textureRotated", f.rotated);
         }
         frames << "\t\t</dict>\n";
-        x += stored.width() + 2;
+        x += (f.rotated ? f.height : f.width) + 2;
     }
     std::filesystem::path plist = std::filesystem::path(root) / sheet.path;
     std::filesystem::create_directories(plist.parent_path());
-    if (!ImageWriter::writePng(atlas, (plist.parent_path() / texture).string(), error))
-        return false;
     std::ofstream out(plist);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

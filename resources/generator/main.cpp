@@ -1,4 +1,4 @@
-// Writes the placeholder resource set from the manifest:
+// Writes the sprite sheets' and particles' descriptions from the manifest:
 //   ovf_resource_generator --manifest FILE --out DIR [--stamp FILE] [--threads N]
 // The stamp file is touched on success so the build knows the set is current.
 
@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "resources/checker/ResourceManifest.h"
-#include "resources/generator/PlaceholderGenerator.h"
+#include "resources/generator/DescriptionWriter.h"
 
 int main(int argc, char** argv) {
     std::string manifestFile, outDir, stamp;
@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    res::PlaceholderGenerator generator(*manifest, outDir);
+    res::DescriptionWriter writer(*manifest, outDir);
     std::vector<std::string> errors;
-    if (!generator.run(threads, errors)) {
+    if (!writer.run(threads, errors)) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         return 1;
     }
     if (!stamp.empty()) std::ofstream(stamp) << manifest->entries().size() << " files\n";
-    std::printf("placeholder resources: %zu files in %s\n", manifest->entries().size(),
+    std::printf("descriptions: %zu rows in %s\n", manifest->entries().size(),
                 outDir.c_str());
     return 0;
 }

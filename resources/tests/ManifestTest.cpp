@@ -114,16 +114,16 @@ TEST(Manifest, MalformedRowsAreRefusedWithTheirLine) {
         const char* line = "line 2";
     };
     const Case cases[] = {
-        {"a.png | picture | 10x10 | shape disc", "expected 5 columns"},
-        {"a.png | picture | 10 | shape disc | n", "size must be WxH"},
-        {"a.png | picture | 0x10 | shape disc | n", "size must be WxH"},
+        {"a.png | picture | 10x10 | -", "expected 5 columns"},
+        {"a.png | picture | 10 | - | n", "size must be WxH"},
+        {"a.png | picture | 0x10 | - | n", "size must be WxH"},
         {"a.mp3 | sound | 10x10 | effect 1s | n", "size must be -"},
-        {"a.png | texture | 10x10 | shape disc | n", "unknown kind"},
-        {"../a.png | picture | 10x10 | shape disc | n", "inside the resource root"},
+        {"a.png | texture | 10x10 | - | n", "unknown kind"},
+        {"../a.png | picture | 10x10 | - | n", "inside the resource root"},
         {"a.plist | sheet | 10x10 | format 2 | n", "needs a texture"},
-        {"a.plist | sheet | 10x10 | texture a.png; frame F, 10, disc, #fff, L | n",
+        {"a.plist | sheet | 10x10 | texture a.png; frame F, 10 | n",
          "malformed frame"},
-        {"a.png | picture | 1x1 | shape disc | n\na.png | picture | 1x1 | shape disc | n",
+        {"a.png | picture | 1x1 | - | n\na.png | picture | 1x1 | - | n",
          "duplicate path", "line 3"},
     };
     for (const auto& c : cases) {
@@ -138,8 +138,8 @@ TEST(Manifest, MalformedRowsAreRefusedWithTheirLine) {
 TEST(Manifest, SheetRowsListTheirFramesInOrder) {
     std::string error;
     auto m = res::ResourceManifest::parse(
-        "s.plist | sheet | 10x10 | format 3; texture s.png; frame A 1.png, 4x5, disc, #ffffff, A; "
-        "frame B.png, 6x7, flame, #000000, B, rotated | n\n",
+        "s.plist | sheet | 10x10 | format 3; texture s.png; frame A 1.png, 4x5; "
+        "frame B.png, 6x7, rotated | n\n",
         &error);
     ASSERT_TRUE(m) << error;
     const auto& frames = m->entries()[0].frames;

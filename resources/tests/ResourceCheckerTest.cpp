@@ -65,18 +65,17 @@ TEST_F(ResourceCheckerFixture, ReportsMissingBrokenAndWronglySizedFiles) {
     copy("donutdoughmakingscene/handmixersheet.plist", "p/notparticle.plist");
     int status = 0;
     std::string report = check(
-        "p/ok.png | picture | 96x112 | shape hand | n\n"
-        "p/missing.png | picture | 10x10 | shape disc | n\n"
-        "p/big.png | picture | 40x40 | shape disc | n\n"
-        "p/close.png | picture | 100x108 | shape disc | n\n"
-        "p/broken.png | picture | 10x10 | shape disc | n\n"
-        "p/jpeg.png | picture | 640x100 | shape rect | n\n"
-        "p/ok.mp3 | sound | - | effect 0.1s; style click | n\n"
-        "p/wav.mp3 | sound | - | effect 0.1s; style click | n\n"
+        "p/ok.png | picture | 96x112 | - | n\n"
+        "p/missing.png | picture | 10x10 | - | n\n"
+        "p/big.png | picture | 40x40 | - | n\n"
+        "p/close.png | picture | 100x108 | - | n\n"
+        "p/broken.png | picture | 10x10 | - | n\n"
+        "p/jpeg.png | picture | 640x100 | - | n\n"
+        "p/ok.mp3 | sound | - | - | n\n"
+        "p/wav.mp3 | sound | - | - | n\n"
         "p/bad.plist | particle | - | effect stars; texture x.png | n\n"
         "p/sheet.plist | sheet | 374x222 | format 2; texture handmixersheet.png; "
-        "frame Hand Mixer0001.png, 150x220, mixer, #ffffff, A; frame Absent0001.png, 1x1, disc, "
-        "#ffffff, B | n\n"
+        "frame Hand Mixer0001.png, 150x220; frame Absent0001.png, 1x1 | n\n"
         "p/notparticle.plist | particle | - | effect stars; texture x.png | n\n",
         status);
     EXPECT_EQ(status, 1);

@@ -69,6 +69,12 @@ class Refusals(unittest.TestCase):
                 self.assertIn("pics/a.svg", r.stderr)
                 self.assertIn(phrase, r.stderr)
 
+    def test_comments_are_not_markup(self):
+        a = ArtFolder([("pics/a.png", "40x30")])
+        a.source("pics/a.svg", SQUARE.format(body="<!-- fill: #ff0000 stands for the sauce; no <text> here -->" + GOOD))
+        r = a.render()
+        self.assertEqual(r.returncode, 0, r.stderr)
+
     def test_size_must_be_the_manifests(self):
         a = ArtFolder([("pics/a.png", "40x31")])
         a.source("pics/a.svg", SQUARE.format(body=GOOD))
@@ -150,8 +156,10 @@ class Output(unittest.TestCase):
         self.assertIn("1 of 2 sources rendered", a.render().stdout)
         # Something else wrote over a rendered file (the placeholder generator): it is made again.
         (a.out / "pics/a.png").write_bytes(b"placeholder")
+        self.assertNotEqual(a.render("--check").returncode, 0)
         self.assertIn("1 of 2 sources rendered", a.render().stdout)
         self.assertEqual((a.out / "pics/a.png").read_bytes(), first)
+        self.assertEqual(a.render("--check").returncode, 0)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Renders the game's pictures from their SVG sources.
 
     render_art.py --manifest FILE --art DIR --out DIR [--icons DIR] [--scale N]
-                  [--stamp FILE] [--jobs N] [--only PATH...] [--require-all]
+                  [--stamp FILE] [--jobs N] [--only PATH...] [--require-all] [--check]
 
 Each picture row of the manifest is drawn by DIR/<path without its ending>.svg,
 at exactly the row's size. A source is first expanded (shared parts pasted in,
@@ -179,6 +179,8 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", nargs="*", help="render only these manifest paths (for drawing)")
     ap.add_argument("--require-all", action="store_true", help="every picture row must have a source")
+    ap.add_argument("--check", action="store_true",
+                    help="render nothing: fail unless every file in OUT is its source's current rendering")
     args = ap.parse_args(argv)
 
     art, out = Path(args.art), Path(args.out)
@@ -260,6 +262,12 @@ def main(argv):
         return True
 
     todo = [(k, fn, m) for k, fn, m in jobs if not current(k, m)]
+    if args.check:
+        for key, _, _ in todo:
+            print(f"render_art: {out / key}: not the rendering of its current source", file=sys.stderr)
+        if not todo:
+            print(f"art: all {len(jobs)} pictures in {out} are their sources' renderings")
+        return 1 if todo else 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         futures = {pool.submit(fn): (k, m) for k, fn, m in todo}
         for fut in concurrent.futures.as_completed(futures):

@@ -172,6 +172,8 @@ FORBIDDEN = [
 
 
 def lint(text, where, palette, size):
+    # Comments say what a picture is and where its points are; only markup is checked.
+    text = re.sub(r"<!--.*?-->", "", text, flags=re.S)
     for needle, what in FORBIDDEN:
         if needle in text:
             raise SourceError(f"{where}: uses {what}")

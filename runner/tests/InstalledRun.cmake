@@ -1,4 +1,5 @@
-# Installs the build tree into a fresh prefix and plays one script with the
+# Installs the build tree into a fresh prefix, checks the desktop entry and the
+# icons, and plays one script with the
 # installed program and with the build tree's: the traces and the last frames
 # must be the same. Then, with the installed resources taken away, the program
 # must stop with a message saying so.
@@ -44,6 +45,23 @@ set(installed "${prefix}/bin/ovenfrolic")
 if(NOT EXISTS "${installed}")
   fail("no ${installed} after the install")
 endif()
+# The game shows in a desktop's menu: its entry names the program and an icon
+# that is installed at the usual sizes.
+set(entry "${prefix}/share/applications/ovenfrolic.desktop")
+if(NOT EXISTS "${entry}")
+  fail("no desktop entry ${entry} after the install")
+endif()
+file(STRINGS "${entry}" entry_lines)
+list(FIND entry_lines "Exec=ovenfrolic" exec_at)
+list(FIND entry_lines "Icon=ovenfrolic" icon_at)
+if(exec_at LESS 0 OR icon_at LESS 0)
+  fail("the desktop entry does not start ovenfrolic with its icon:\n${entry_lines}")
+endif()
+foreach(size 16 48 256 512)
+  if(NOT EXISTS "${prefix}/share/icons/hicolor/${size}x${size}/apps/ovenfrolic.png")
+    fail("no ${size} px icon under ${prefix}/share/icons/hicolor")
+  endif()
+endforeach()
 
 foreach(where build-tree installed)
   if(where STREQUAL "installed")

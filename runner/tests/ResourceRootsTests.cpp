@@ -135,7 +135,7 @@ const Case kCases[] = {
      "page",
      {},
      "",
-     {"resource-roots.txt lists no folder", "build the target placeholder_resources"}},
+     {"resource-roots.txt lists no folder", "build the target game_resources"}},
     {"PageFolderWhenTheProgramHasNoOtherLayout", "bare/bin", {}, "page", {"page"}, "", {}},
     {"PageFolderWhenTheProgramFolderIsUnknown", "", {}, "page", {"page"}, "", {}},
     {"NothingFoundSaysWhereItLookedAndWhatToSet",

@@ -1,7 +1,7 @@
 #pragma once
-// Writes the whole placeholder set of a manifest into a folder: every picture,
-// sheet and particle description, each from its manifest row. Sounds are not
-// placeholders: the sound build renders them from resources/sound/.
+// Writes the descriptions of a manifest into a folder: every sprite sheet and
+// particle description, each from its manifest row. Pictures are drawn with the
+// art (resources/art/) and sounds rendered from theirs (resources/sound/).
 
 #include <string>
 #include <vector>
@@ -10,16 +10,16 @@
 
 namespace res {
 
-class PlaceholderGenerator {
+class DescriptionWriter {
 public:
-    PlaceholderGenerator(const ResourceManifest& manifest, std::string outDir);
+    DescriptionWriter(const ResourceManifest& manifest, std::string outDir);
 
-    // Checks every row first (shapes, effects, styles, sheet sizes), then writes
+    // Checks every row first (effects, sheet and texture sizes), then writes
     // the files on `threads` threads. The messages of failed rows go to `errors`.
     bool run(int threads, std::vector<std::string>& errors) const;
     // One row; false with `error` set.
     bool generate(const ManifestEntry& entry, std::string* error) const;
-    // A row's look is one this generator can draw, or `error` says why not.
+    // A row's look is one this writer can describe, or `error` says why not.
     bool validate(const ManifestEntry& entry, std::string* error) const;
 
 private:

@@ -1,32 +1,21 @@
-#include "resources/generator/PlaceholderGenerator.h"
+#include "resources/generator/DescriptionWriter.h"
 
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
-#include "resources/generator/ImageWriter.h"
 #include "resources/generator/ParticleWriter.h"
-#include "resources/generator/PictureDrawer.h"
 #include "resources/generator/SheetWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace res {
 
-namespace {
-
-// Textures that a sheet row draws: their own rows only name them.
-bool isSheetTexture(const ManifestEntry& e) {
-    return e.lookValue("shape") == "atlas";
-}
-
-}  // namespace
-
-PlaceholderGenerator::PlaceholderGenerator(const ResourceManifest& manifest, std::string outDir)
+DescriptionWriter::DescriptionWriter(const ResourceManifest& manifest, std::string outDir)
     : manifest_(manifest), outDir_(std::move(outDir)) {}
 
-bool PlaceholderGenerator::validate(const ManifestEntry& e, std::string* error) const {
+bool DescriptionWriter::validate(const ManifestEntry& e, std::string* error) const {
     auto fail = [&](const std::string& what) {
         if (error)
             *error = "manifest line " + std::to_string(e.line) + " (" + e.path + "): " + what;
@@ -34,27 +23,17 @@ bool PlaceholderGenerator::validate(const ManifestEntry& e, std::string* error) 
     };
     switch (e.kind) {
         case ResourceKind::Picture:
-            if (isSheetTexture(e)) {
-                for (const auto& s : manifest_.entries())
-                    if (s.kind == ResourceKind::Sheet &&
-                        folderOf(s.path) + s.lookValue("texture") == e.path) {
-                        if (s.width != e.width || s.height != e.height)
-                            return fail("size differs from its sheet's");
-                        return true;
-                    }
-                return fail("no sheet uses this texture");
-            }
-            if (!PictureDrawer::knowsShape(e.lookValue("shape")))
-                return fail("unknown shape '" + e.lookValue("shape") + "'");
+            // Drawn with the art; a sheet's texture must be the size its frames pack into.
+            for (const auto& s : manifest_.entries())
+                if (s.kind == ResourceKind::Sheet && folderOf(s.path) + s.lookValue("texture") == e.path &&
+                    (s.width != e.width || s.height != e.height))
+                    return fail("size differs from its sheet's");
             return true;
         case ResourceKind::Sheet: {
             int w = 0, h = 0;
             SheetWriter::packedSize(e, w, h);
             if (w != e.width || h != e.height)
                 return fail("frames pack into " + std::to_string(w) + "x" + std::to_string(h));
-            for (const auto& f : e.frames)
-                if (!PictureDrawer::knowsShape(f.shape))
-                    return fail("unknown frame shape '" + f.shape + "'");
             return true;
         }
         case ResourceKind::Particle:
@@ -70,30 +49,23 @@ bool PlaceholderGenerator::validate(const ManifestEntry& e, std::string* error) 
     return fail("unknown kind");
 }
 
-bool PlaceholderGenerator::generate(const ManifestEntry& e, std::string* error) const {
+bool DescriptionWriter::generate(const ManifestEntry& e, std::string* error) const {
     fs::path file = fs::path(outDir_) / e.path;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     switch (e.kind) {
-        case ResourceKind::Picture: {
-            if (isSheetTexture(e)) return true;
-            Raster raster(e.width, e.height);
-            PictureLook look = PictureLook::fromEntry(e);
-            if (!PictureDrawer::draw(raster, look, error)) return false;
-            if (file.extension() == ".jpg") raster.flatten(look.fill);
-            return ImageWriter::write(raster, file.string(), error);
-        }
         case ResourceKind::Sheet:
             return SheetWriter::write(e, outDir_, error);
         case ResourceKind::Particle:
             return ParticleWriter::write(e, outDir_, error);
-        case ResourceKind::Sound:
+        case ResourceKind::Picture:  // drawn with the art (resources/art/)
+        case ResourceKind::Sound:    // rendered from its source (resources/sound/)
             return true;
     }
     return false;
 }
 
-bool PlaceholderGenerator::run(int threads, std::vector<std::string>& errors) const {
+bool DescriptionWriter::run(int threads, std::vector<std::string>& errors) const {
     for (const auto& e : manifest_.entries()) {
         std::string error;
         if (!validate(e, &error)) errors.push_back(error);
