@@ -30,10 +30,12 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
     const request = event.request;
-    if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
+    const url = new URL(request.url);
+    if (request.method !== "GET" || url.origin !== location.origin) return;
     // The page's address may carry ?scene= and ?seed=: it is still the page.
-    const lookup = request.mode === "navigate" ? "./" : request;
+    const isPage = request.mode === "navigate" &&
+        (url.pathname.endsWith("/") || url.pathname.endsWith("/index.html"));
     event.respondWith(caches.open(CACHE)
-        .then((cache) => cache.match(lookup, { ignoreSearch: request.mode === "navigate" }))
+        .then((cache) => cache.match(isPage ? "./" : request, { ignoreSearch: isPage }))
         .then((hit) => hit || fetch(request)));
 });
