@@ -11,8 +11,13 @@ namespace eng {
 
 namespace {
 
-constexpr int kDelete = 10;
-constexpr int kClose = 11;
+// SDL's X11 message box takes at most 8 buttons, so the pad has two pages of
+// five digits, each with a button to the other page, one to take the last
+// digit back and one to close.
+constexpr int kOtherPage = 10;
+constexpr int kDelete = 11;
+constexpr int kClose = 12;
+constexpr int kButtons = 8;
 
 }  // namespace
 
@@ -30,25 +35,25 @@ std::string grownUpMessage(const GrownUpCheck::Question& q, const std::string& e
 
 GrownUpCheck::Asker messageBoxAsker(SDL_Window* parent) {
     return [parent](const GrownUpCheck::Question& q) -> std::optional<int> {
-        // The pad's buttons: 1 to 9, 0, back a digit, close.
-        std::array<std::string, 12> labels;
-        std::array<SDL_MessageBoxButtonData, 12> buttons{};
-        for (int i = 0; i < 10; ++i) {
-            labels[size_t(i)] = std::to_string((i + 1) % 10);
-            buttons[size_t(i)] = {0, (i + 1) % 10, labels[size_t(i)].c_str()};
-        }
-        buttons[kDelete] = {0, kDelete, "Delete"};
-        buttons[kClose] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kClose,
-                           q.purpose.cancelLabel.c_str()};
+        static const char* const kDigits[2][5] = {{"1", "2", "3", "4", "5"},
+                                                  {"6", "7", "8", "9", "0"}};
         std::string entered;
+        int page = 0;
         while (entered.size() < 3) {
+            std::array<SDL_MessageBoxButtonData, kButtons> buttons{};
+            for (int i = 0; i < 5; ++i)
+                buttons[size_t(i)] = {0, kDigits[page][i][0] - '0', kDigits[page][i]};
+            buttons[5] = {0, kOtherPage, page == 0 ? "6 to 0" : "1 to 5"};
+            buttons[6] = {0, kDelete, "Delete"};
+            buttons[7] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kClose,
+                          q.purpose.cancelLabel.c_str()};
             const std::string message = grownUpMessage(q, entered);
             SDL_MessageBoxData box{};
             box.flags = SDL_MESSAGEBOX_INFORMATION;
             box.window = parent;
             box.title = q.purpose.title.c_str();
             box.message = message.c_str();
-            box.numbuttons = int(buttons.size());
+            box.numbuttons = kButtons;
             box.buttons = buttons.data();
             int picked = -1;
             if (SDL_ShowMessageBox(&box, &picked) != 0) {
@@ -56,7 +61,9 @@ GrownUpCheck::Asker messageBoxAsker(SDL_Window* parent) {
                     SDL_GetError());
                 return std::nullopt;
             }
-            if (picked == kDelete) {
+            if (picked == kOtherPage) {
+                page = 1 - page;
+            } else if (picked == kDelete) {
                 if (!entered.empty()) entered.pop_back();
             } else if (picked >= 0 && picked <= 9) {
                 entered += char('0' + picked);

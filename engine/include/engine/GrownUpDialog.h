@@ -1,9 +1,9 @@
 #pragma once
 // The grown-ups' check on the desktop: SDL's message box as a number pad. It
 // shows what the check is for, the number in words and the digits entered so
-// far, with a button per digit, one to take the last digit back and one to
-// close; the third digit is the entry. The box blocks the game until it is
-// answered.
+// far, with buttons for five digits and one for the other five (the box takes
+// eight buttons at most), one to take the last digit back and one to close;
+// the third digit is the entry. The box blocks the game until it is answered.
 
 #include <optional>
 #include <string>
