@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/GrownUpCheck.h"
+#include "engine/GrownUpDialog.h"
 #include "engine/WebHost.h"
 
 namespace eng {
@@ -65,6 +66,20 @@ TEST(GrownUpCheckTest, PassesOnlyOnTheRightNumberAndAWrongOneBringsANewNumber) {
     for (int i = 0; i < 3000; ++i)
         passed += check.pass([&](const auto&) { return std::optional<int>(digits(child)); });
     EXPECT_LT(passed, 40);  // three tries in 900 each: about 10 of 3000
+}
+
+// The window's box: what it is for, the number in words, the digits typed so far.
+TEST(GrownUpCheckTest, TheWindowsBoxShowsTheWordsAndTheEntryButNeverTheNumber) {
+    GrownUpCheck::Question q;
+    q.number = 725;
+    q.purpose.message = "Rate it?";
+    EXPECT_EQ(grownUpMessage(q, ""),
+              "Rate it?\n\nType this number: seven hundred and twenty-five\n\nEntered: _ _ _");
+    EXPECT_EQ(grownUpMessage(q, "72").substr(grownUpMessage(q, "72").rfind('\n') + 1),
+              "Entered: 7 2 _");
+    q.attempt = 1;
+    EXPECT_NE(grownUpMessage(q, "").find("That was not it."), std::string::npos);
+    EXPECT_EQ(grownUpMessage(q, "").find_first_of("0123456789"), std::string::npos);
 }
 
 TEST(WebHostTest, HttpsPagesGoToThePageOthersAreRefused) {
