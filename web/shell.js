@@ -220,6 +220,20 @@
         pad.appendChild(key);
     }
     cancel.addEventListener("click", () => closeGrownUps("closed"));
+    // While the check is open the keyboard is the grown-up's too (digits,
+    // Backspace, Escape to close) and none of it reaches the game: this runs
+    // before the module's own listener on the window.
+    window.addEventListener("keydown", (e) => {
+        if (!check) return;
+        e.stopImmediatePropagation();
+        e.preventDefault();
+        if (/^[0-9]$/.test(e.key)) typeDigit(e.key);
+        else if (e.key === "Backspace") typeDigit("delete");
+        else if (e.key === "Escape") closeGrownUps("closed");
+    }, true);
+    window.addEventListener("keyup", (e) => {
+        if (check || !grownups.hidden) e.stopImmediatePropagation();
+    }, true);
 
     // purpose: { title, message, cancel } from the game (the rating prompt's
     // texts), or the defaults for a plain link.

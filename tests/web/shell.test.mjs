@@ -243,6 +243,19 @@ describe("page shell", () => {
                 [[url, "_blank", "noopener,noreferrer"]]);
             assert.ok(seen.log.includes(`link: ${url} (opening in a new tab)`));
 
+            // The keyboard types on the pad too, and none of it reaches the game.
+            await page.evaluate((u) => window.Module.ovfOpenLink(u), url);
+            const keyed = numberFromWords(await asked());
+            await page.keyboard.press("7");
+            await page.keyboard.press("Backspace");
+            for (const d of String(keyed)) await page.keyboard.press(d);
+            assert.equal(await shown(), false);
+            assert.equal((await page.evaluate(() => window.opened)).length, 2);
+            await page.evaluate((u) => window.Module.ovfOpenLink(u), url);
+            await page.keyboard.press("Escape");
+            assert.equal(await shown(), false);
+            assert.equal(await page.evaluate(() => window.stubModule.escapes), 0);
+
             // The back button closes an open check and reaches no further.
             await page.evaluate((u) => window.Module.ovfOpenLink(u), url);
             await page.evaluate(() => history.back());
