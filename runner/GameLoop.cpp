@@ -15,19 +15,21 @@ namespace {
 constexpr double kLongestStep = 0.1;
 // In the background only the way back needs noticing.
 constexpr double kBackgroundWait = 0.05;
-// Back-to-back presents timed before trusting (or not) the display to pace them.
-constexpr int kProbeSamples = 4;
+
+double performanceSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
-GameLoop::GameLoop(GameSession& session) : session_(session) {
+GameLoop::GameLoop(GameSession& session, Clock clock)
+    : session_(session), clock_(clock ? std::move(clock) : Clock(performanceSeconds)) {
     start_ = now();
     lastStep_ = start_;
-    nextBoundary_ = start_;
 }
 
 double GameLoop::now() const {
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    return clock_();
 }
 
 double GameLoop::secondsRunning() const {
@@ -55,21 +57,25 @@ bool GameLoop::step() {
     if (events.toBackground) session_.app().applicationDidEnterBackground();
     if (events.toForeground) session_.app().applicationWillEnterForeground();
 
+    const bool animating = director.isAnimating();
     const double t0 = now();
+    pacer_.setInterval(director.getAnimationInterval());
+    if (!animating || !pacer_.stepNow(t0)) {
+        if (animating && events.exposed) {
+            // The window lost its picture between steps: show the last one again.
+            director.redrawFrame();
+            session_.platform().present();
+            ++presented_;
+        }
+        wait_ = animating ? pacer_.secondsUntilDue(now()) : kBackgroundWait;
+        return true;
+    }
     const double dt = std::min(t0 - lastStep_, kLongestStep);
     lastStep_ = t0;
     ++steps_;
-    const double interval = director.getAnimationInterval();
-    // Frame boundaries keep their rhythm; after a stall they start again from
-    // now, and a step called early (a host of its own pace) does not push them
-    // further than a frame ahead.
-    if (nextBoundary_ < t0 - interval) nextBoundary_ = t0;
-    nextBoundary_ = std::min(nextBoundary_ + interval, t0 + interval);
 
-    const bool animating = director.isAnimating();
-    bool presented = false;
-    bool drawn = animating && director.mainLoop(float(dt));
-    if (animating && !drawn && events.exposed) {
+    bool drawn = director.mainLoop(float(dt));
+    if (!drawn && events.exposed) {
         // The window lost its picture (uncovered): nothing changed, but it must be shown again.
         director.redrawFrame();
         drawn = true;
@@ -77,38 +83,11 @@ bool GameLoop::step() {
     if (drawn) {
         session_.platform().present();
         ++presented_;
-        presented = true;
     }
-    const double end = now();
-    if (presented && vsync_ == Vsync::Probing) probeVsync(end);
-    lastStepPresented_ = presented;
-    if (!animating) {
-        wait_ = kBackgroundWait;
-    } else if (presented && vsync_ != Vsync::DoesNotBlock) {
-        // The present waited for the display: the next frame may start at once.
-        wait_ = 0.0;
-        nextBoundary_ = end;
-    } else {
-        wait_ = std::max(0.0, nextBoundary_ - end);
-    }
+    // A present that waited for the display leaves less (or nothing) to wait.
+    wait_ = pacer_.secondsUntilDue(now());
     if (director.hasEnded()) over_ = true;
     return !over_;
-}
-
-void GameLoop::probeVsync(double presentEnd) {
-    // Only presents that follow one another with no wait between them count:
-    // their spacing is the display's period when presenting blocks, else the
-    // cost of a frame.
-    const bool chained = probePresents_ > 0 && lastStepPresented_ && wait_ == 0.0;
-    if (!chained) {
-        probePresents_ = 1;
-        probeStart_ = presentEnd;
-        return;
-    }
-    if (++probePresents_ <= kProbeSamples) return;
-    const double spacing = (presentEnd - probeStart_) / double(probePresents_ - 1);
-    vsync_ =
-        spacing >= 0.5 * session_.platform().refreshSeconds() ? Vsync::Blocks : Vsync::DoesNotBlock;
 }
 
 }  // namespace runner

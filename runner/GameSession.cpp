@@ -5,6 +5,7 @@
 
 #include "ResourceRoots.h"
 #include "app/SceneRegistry.h"
+#include "bridge/StoreLinks.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/GrownUpDialog.h"
@@ -84,6 +85,7 @@ bool GameSession::start(const Setup& setup, std::string& error) {
     config.headless = setup.headless;
     config.windowWidth = setup.windowWidth;
     config.windowHeight = setup.windowHeight;
+    config.keyboardBackMayEnd = !setup.webPage;
     platform_ = eng::Platform::create(config);
     if (!platform_) {
         error = "no renderer could be made (see the log above)";
@@ -113,6 +115,9 @@ bool GameSession::start(const Setup& setup, std::string& error) {
     // Headless there is nobody to ask, so no link opens there.
     if (setup.openLinks && !setup.headless)
         host_->setGrownUpAsker(eng::messageBoxAsker(platform_->window()));
+    // The rating prompt leads to the store page where links may open.
+    if ((setup.openLinks && !setup.headless) || setup.webPage)
+        host_->setRatingPage(StoreLinks::kAppStoreUrl);
     if (!setup.firstRandom.empty()) host_->queueRandom(setup.firstRandom);
     eng::HostChannel::set(host_);
 

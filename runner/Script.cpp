@@ -57,7 +57,7 @@ bool toCount(const Token& t, long long& n) {
     return true;
 }
 
-enum class Shape { None, Point, OptionalPoint, Seconds, Count, Picture, Word, Values };
+enum class Shape { None, Point, OptionalPoint, Seconds, Count, CountPoint, Picture, Word, Values };
 
 struct Grammar {
     Command::Op op;
@@ -74,6 +74,7 @@ const std::map<std::string, Grammar>& grammar() {
         {"move", {Op::Move, Shape::Point, "move X Y"}},
         {"up", {Op::Up, Shape::OptionalPoint, "up [X Y]"}},
         {"move-by", {Op::MoveBy, Shape::Point, "move-by DX DY"}},
+        {"moves", {Op::Moves, Shape::CountPoint, "moves N DX DY"}},
         {"tap", {Op::Tap, Shape::Point, "tap X Y"}},
         {"down-on", {Op::DownOn, Shape::Picture, "down-on \"PICTURE\" [DX DY]"}},
         {"move-on", {Op::MoveOn, Shape::Picture, "move-on \"PICTURE\" [DX DY]"}},
@@ -117,6 +118,13 @@ bool parseArguments(const Grammar& g, const std::vector<Token>& t, Command& cmd,
         }
         case Shape::Count:
             return n == 1 && toCount(t[1], cmd.count) ? true : wrong();
+        case Shape::CountPoint:
+            // A display sends a handful of moves a step; a bound keeps a
+            // mistyped count from filling the queue.
+            return n == 3 && toCount(t[1], cmd.count) && cmd.count >= 1 && cmd.count <= 1000 &&
+                           toNumber(t[2], cmd.x) && toNumber(t[3], cmd.y)
+                       ? true
+                       : wrong();
         case Shape::Picture: {
             const bool offsetAllowed = cmd.op == Command::Op::DownOn ||
                                        cmd.op == Command::Op::MoveOn ||

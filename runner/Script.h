@@ -18,6 +18,7 @@ struct Command {
         Up,      // x, y
         UpHere,  // at the last touch point
         MoveBy,  // x, y = delta
+        Moves,   // count moves, each by x, y, in one frame
         Tap,     // x, y
         DownOn,  // text = picture, x, y = offset
         MoveOn,

@@ -57,6 +57,16 @@ ScriptRunner::Flow ScriptRunner::runOne(const Command& c) {
                 c.op == Op::UpHere ? lastTouch_ : lastTouch_ + eng::Vec2(float(c.x), float(c.y));
             return touch(c.op == Op::UpHere ? kUp : kMove, at);
         }
+        case Op::Moves: {
+            if (!haveTouch_) return fail(c, "no touch point yet (use down X Y first)");
+            // What a display faster than the game sends within one game step.
+            auto& director = eng::Director::getInstance();
+            for (long long i = 0; i < c.count; ++i) {
+                lastTouch_ += eng::Vec2(float(c.x), float(c.y));
+                director.queueTouchMoved(0, toView(lastTouch_));
+            }
+            return frames(1);
+        }
         case Op::DownOn:
             return touchOn(c, kDown);
         case Op::MoveOn:

@@ -3,10 +3,13 @@
 
 The types are set here, not taken from the machine's MIME tables: browsers
 compile a .wasm while it downloads only when it comes as application/wasm.
+A file with a NAME.gz beside it (scripts/web-pack.py writes them) goes out
+gzip-compressed to a browser that accepts it.
 """
 import argparse
 import functools
 import http.server
+import os
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -16,6 +19,7 @@ TYPES = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
 }
 
 
@@ -26,6 +30,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         # A rebuilt game shows up on the next reload.
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?", 1)[0].endswith("/"):
+                return super().send_head()  # the redirect to the folder's slash
+            path = os.path.join(path, "index.html")
+        packed = path + ".gz"
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not accepts or not os.path.isfile(path) or not os.path.isfile(packed):
+            return super().send_head()
+        f = open(packed, "rb")
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.end_headers()
+            return f
+        except Exception:
+            f.close()
+            raise
 
 
 def main():

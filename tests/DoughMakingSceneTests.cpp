@@ -434,6 +434,35 @@ TEST_F(DoughMakingSceneTest, TheSpoonAndTheQuitDialogueAreNotLeftPausedByTheStir
     release();
 }
 
+TEST_F(DoughMakingSceneTest, TheSameStirringCompletesAtTheSameMomentAtEveryTouchAndDisplayRate) {
+    std::vector<double> doneAt;
+    std::vector<float> firstProgress;
+    for (const Rates& r : kRates) {
+        SCOPED_TRACE(std::to_string(r.eventsPerSecond) + " events a second at " +
+                     std::to_string(r.displayHz) + " Hz");
+        start();
+        pourAll();
+        pickSpoon();
+        move(stirPoint() - Vec2{20.f, 0.f});
+        const double from = eng::Director::getInstance().getTotalTime();
+        std::optional<double> done;
+        std::vector<float> progressAt;  // each half second
+        playStroke(backAndForth(last_, 600.f, 40.f), 6.0, r.eventsPerSecond, r.displayHz,
+                   [&] {
+                       const double t = eng::Director::getInstance().getTotalTime() - from;
+                       if (!done && dough().isMixingDone()) done = t;
+                       if (progressAt.size() < size_t(t * 2.0)) progressAt.push_back(progress());
+                   });
+        release();
+        ASSERT_TRUE(done) << "the dough was not done after 6 s of stirring";
+        doneAt.push_back(*done);
+        EXPECT_NEAR(doneAt.back(), doneAt.front(), 1e-6);
+        EXPECT_GT(progressAt.at(4), 20.f);
+        if (doneAt.size() == 1) firstProgress = progressAt;
+        EXPECT_EQ(progressAt, firstProgress);
+    }
+}
+
 TEST_F(DoughMakingSceneTest, TheDoughIsDoneAfterFiveSecondsOfStirringAndCompletesOnReleaseOnce) {
     start();
     pourAll();

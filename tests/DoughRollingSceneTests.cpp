@@ -145,6 +145,26 @@ TEST_F(DoughRollingSceneTest, TwoHundredBriskMovesCompleteItDuringTheStroke) {
     release();
 }
 
+// 600 points a second is a brisk stroke on a 60 Hz phone (10 points a move)
+// and would be none at 120 events a second (5 points) if every event counted.
+TEST_F(DoughRollingSceneTest, TheSameStrokeRollsAsFarAtEveryTouchAndDisplayRate) {
+    std::vector<float> rolled;
+    for (const Rates& r : kRates) {
+        SCOPED_TRACE(std::to_string(r.eventsPerSecond) + " events a second at " +
+                     std::to_string(r.displayHz) + " Hz");
+        start();
+        pickPin();
+        move(onDough({-40.f, 0.f}));
+        const float before = scale();
+        playStroke(backAndForth(last_, 600.f, 80.f), 1.5, r.eventsPerSecond, r.displayHz);
+        rolled.push_back(scale() - before);
+        release();
+        // Most of the 90 steps were brisk: only the turns are not.
+        EXPECT_GT(rolled.back(), 80 * kGrowth);
+        EXPECT_FLOAT_EQ(rolled.back(), rolled.front());
+    }
+}
+
 TEST_F(DoughRollingSceneTest, LiftingTheFingerStopsTheRollingSoundAndProgressCarriesOver) {
     start();
     pickPin();

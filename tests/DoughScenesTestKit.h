@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "SelectionTestKit.h"
 #include "ShellTestSupport.h"
+#include "engine/StepPacer.h"
 #include "engine/Texture.h"
 
 namespace doughtest {
@@ -114,6 +118,49 @@ protected:
     void strokes(eng::Vec2 d, int count) {
         for (int i = 0; i < count; ++i) moveBy(i % 2 == 0 ? d : -d);
     }
+
+    // The finger following `path` (its place at t seconds from now) for
+    // `seconds`, as a phone whose touch screen reports `eventsPerSecond` moves
+    // and whose display runs at `displayHz`: each display frame asks the
+    // host's pacer whether the game steps, and a step gets the moves that came
+    // since the last one. `onStep` runs after each game step.
+    void playStroke(const std::function<eng::Vec2(double)>& path, double seconds,
+                    int eventsPerSecond, int displayHz,
+                    const std::function<void()>& onStep = {}) {
+        auto& director = eng::Director::getInstance();
+        eng::StepPacer pacer;
+        long sent = 0;
+        double lastStep = 0.0;
+        // Frames come a moment after the events of their instant.
+        for (long f = 0; f <= std::lround(seconds * displayHz); ++f) {
+            const double t = double(f) / displayHz + 1e-4;
+            while (double(sent + 1) / eventsPerSecond <= t) {
+                ++sent;
+                last_ = path(double(sent) / eventsPerSecond);
+                director.queueTouchMoved(1, view(last_));
+            }
+            if (!pacer.stepNow(t)) continue;
+            if (f > 0) director.mainLoop(float(t - lastStep));
+            lastStep = t;
+            if (onStep) onStep();
+        }
+    }
+    // Back and forth along x from `from`, `speed` points a second, turning
+    // every `leg` points.
+    static std::function<eng::Vec2(double)> backAndForth(eng::Vec2 from, float speed, float leg) {
+        return [=](double t) {
+            const double travelled = std::fmod(t * speed, 2.0 * leg);
+            const double x = travelled < leg ? travelled : 2.0 * leg - travelled;
+            return eng::Vec2{from.x + float(x), from.y};
+        };
+    }
+    // The rates a stroke is played at: touch events a second, display Hz.
+    struct Rates {
+        int eventsPerSecond;
+        int displayHz;
+    };
+    static constexpr Rates kRates[] = {{60, 60}, {120, 60}, {240, 60},
+                                       {60, 120}, {120, 120}, {240, 120}};
 
     Recorder recorder;
     eng::Vec2 last_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PizzaSceneTestKit.h"
 #include "engine/Director.h"
 #include "pizza/Pizza.h"
@@ -95,6 +97,41 @@ TEST_F(PizzaSauceSceneTest, TheSpoonPaintsWhileHeldAndGoesBackToThePotOnRelease)
     dragTo({300.f, 350.f}, {450.f, 350.f}, 5);
     up({450.f, 350.f});
     EXPECT_EQ(canvasPixels(cover), coverBefore);
+}
+
+// A fast display's moves reach the scene one a frame: the sauce still follows
+// the whole path, each frame's stroke from the point the last one ended on.
+TEST_F(PizzaSauceSceneTest, SauceFollowsTheFingerWhateverTheTouchRate) {
+    // Twice round a circle in a second, sampled at `perFrame` events a frame.
+    const auto paint = [&](int perFrame) {
+        PizzaSauceScene& s = startScene();
+        const auto at = [](int i, int per) {
+            const float a = float(i) / float(30 * per) * 6.2831853f;
+            return kOnPizza + Vec2{std::cos(a) * 90.f, std::sin(a) * 90.f};
+        };
+        down(spoonInPotAt(s));
+        moveTo(at(0, perFrame));
+        for (int frame = 1; frame <= 60; ++frame) {
+            for (int e = 1; e <= perFrame; ++e)
+                eng::Director::getInstance().queueTouchMoved(
+                    1, view(at((frame - 1) * perFrame + e, perFrame)));
+            frames(1);
+        }
+        auto px = canvasPixels(*Pizza::getinstance()->getSauceCoverCanvas());
+        up(at(0, perFrame));
+        Pizza::destroyView();
+        return px;
+    };
+    const auto atSixty = paint(1);
+    const auto atTwoForty = paint(4);
+    EXPECT_EQ(atTwoForty, atSixty);
+    // The circle's points, where the sauce lands (110 up-left of the finger), are all painted.
+    for (int i = 0; i < 30; ++i) {
+        const float a = float(i) / 30.f * 6.2831853f;
+        const Vec2 sauce = kOnPizza + Vec2{std::cos(a) * 90.f - 110.f, std::sin(a) * 90.f + 110.f};
+        const size_t w = 640, row = size_t(959 - int(sauce.y)), col = size_t(sauce.x);
+        EXPECT_EQ(atTwoForty.at((row * w + col) * 4 + 3), 0) << "not painted at angle " << i * 12;
+    }
 }
 
 TEST_F(PizzaSauceSceneTest, ATouchOnThePizzaDropsOnePieceOfCheeseHoweverItDrags) {

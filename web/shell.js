@@ -1,8 +1,9 @@
 // The page around the game module: fits the canvas, loads the pictures for the
-// screen's density, waits for a first tap (a browser keeps sound locked until
-// one), turns the browser's back button into the game's back key, and draws
-// the grown-ups' check before any link opens.
-// window.ovfPage tells tests (and curious grown-ups) what the game is doing.
+// screen's density, shows the loading screen and waits for a first tap (a browser keeps sound locked until one), turns
+// the browser's back button into the game's back key, draws the grown-ups'
+// check before any link or the store page opens, and keeps the game for
+// offline play (sw.js). window.ovfPage tells tests (and curious grown-ups)
+// what the game is doing.
 "use strict";
 
 (function () {
@@ -13,7 +14,10 @@
     const canvas = document.getElementById("canvas");
     const startOverlay = document.getElementById("start");
     const startButton = document.getElementById("start-button");
+    const startWords = document.getElementById("start-words");
     const startNote = document.getElementById("start-note");
+    const progress = document.getElementById("start-progress");
+    const progressFill = document.getElementById("start-progress-fill");
 
     const page = {
         scene: "",
@@ -21,10 +25,14 @@
         volumes: {},  // "music" / "effects" -> the last volume set
         reports: [],  // every "what=value" the game reported, in order
         started: false,
+        running: false,  // the game's loop runs (false again once it ended)
+        ended: [],  // why each run of the game ended: "back" or "other"
         tapMs: null,  // page time of the first tap
+        readyMs: null,  // page time the start button appeared
         firstSceneMs: null,  // page time of the game's first scene (its first frame)
         errors: [],
         links: [],  // links a grown-up let through
+        offline: "none",  // the service worker: "none", "installing", "ready"
     };
     window.ovfPage = page;
 
@@ -66,32 +74,80 @@
     }
     page.audioStates = () => audioContexts.map((c) => c.state);
 
-    // ---- back: the browser's back button and Escape are the game's back key
+    // ---- back: the browser's back button is the game's back key; on the
+    // title, where the game would end, it leaves the page
 
-    function sendBackKey() {
-        for (const type of ["keydown", "keyup"]) {
-            window.dispatchEvent(new KeyboardEvent(type, {
-                key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true,
-            }));
-        }
-    }
+    let leaving = false;
     function armBackButton() {
         // One extra history entry: going back lands on it and stays in the game.
         history.pushState({ ovf: true }, "");
         window.addEventListener("popstate", () => {
+            if (leaving) return;
             history.pushState({ ovf: true }, "");
-            if (page.started && grownups.hidden) sendBackKey();
+            if (!grownups.hidden) {
+                closeGrownUps("closed");
+            } else if (page.running && window.Module._ovf_back_button) {
+                // Unlike Escape, this back key may end the game (and so leave).
+                window.Module._ovf_back_button();
+            }
         });
     }
 
-    // ---- the grown-ups' check: a sum with three answers, only one right
+    // The game ended: its back key on the title leaves the page, giving back
+    // the entry the page added; anything else shows the start screen again.
+    function gameEnded(reason) {
+        page.running = false;
+        page.ended.push(reason);
+        if (reason === "back") {
+            leaving = true;
+            history.go(-2);
+            // A first page of its tab has nowhere to go back to.
+            setTimeout(() => {
+                leaving = false;
+                offerStart(restartGame);
+            }, 500);
+            return;
+        }
+        offerStart(restartGame);
+    }
+    function restartGame() {
+        canvas.focus();
+        window.Module._ovf_restart();
+        page.running = true;
+    }
+
+    // ---- the grown-ups' check: a three-digit number in words, typed on a pad
 
     const grownups = document.getElementById("grownups");
+    const grownupsTitle = document.getElementById("grownups-title");
+    const grownupsMessage = document.getElementById("grownups-message");
+    const grownupsRetry = document.getElementById("grownups-retry");
     const question = document.getElementById("grownups-question");
-    const answers = document.getElementById("grownups-answers");
-    document.getElementById("grownups-cancel").addEventListener("click", () => {
-        grownups.hidden = true;
-    });
+    const entryCells = [...document.querySelectorAll("#grownups-entry span")];
+    const pad = document.getElementById("grownups-pad");
+    const cancel = document.getElementById("grownups-cancel");
+    const ATTEMPTS = 3;  // a wrong entry brings a new number, this many in all
+
+    const SMALL = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+        "eighteen", "nineteen"];
+    const TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty",
+        "ninety"];
+    // 100 to 999 as the window's dialog writes them: "seven hundred and twenty-five".
+    function numberInWords(n) {
+        let words = SMALL[Math.floor(n / 100)] + " hundred";
+        const rest = n % 100;
+        if (rest === 0) return words;
+        words += " and ";
+        if (rest < 20) return words + SMALL[rest];
+        return words + TENS[Math.floor(rest / 10)] + (rest % 10 ? "-" + SMALL[rest % 10] : "");
+    }
+
+    function randomInt(lo, hi) {
+        const r = new Uint32Array(1);
+        crypto.getRandomValues(r);
+        return lo + (r[0] % (hi - lo + 1));
+    }
 
     function isHttpsPage(url) {
         try {
@@ -101,45 +157,94 @@
         }
     }
 
-    function randomInt(lo, hi) {
-        const r = new Uint32Array(1);
-        crypto.getRandomValues(r);
-        return lo + (r[0] % (hi - lo + 1));
+    // The check in progress: its link, the number asked, the digits typed.
+    let check = null;
+
+    function askNumber() {
+        let n;
+        do n = randomInt(100, 999); while (n === check.number);
+        check.number = n;
+        check.typed = "";
+        question.textContent = numberInWords(n);
+        grownupsRetry.hidden = check.attempt === 0;
+        showTyped();
+    }
+    function showTyped() {
+        entryCells.forEach((cell, i) => (cell.textContent = check.typed[i] || ""));
+    }
+    function closeGrownUps(why) {
+        if (!check) return;
+        const url = check.url;
+        check = null;
+        grownups.hidden = true;
+        if (why !== "passed")
+            console.log("link: " + url + " (the grown-ups' check was not passed; not opened)");
+    }
+    function typeDigit(d) {
+        if (!check) return;
+        if (d === "delete") {
+            check.typed = check.typed.slice(0, -1);
+            showTyped();
+            return;
+        }
+        check.typed += d;
+        showTyped();
+        if (check.typed.length < 3) return;
+        if (Number(check.typed) === check.number) {
+            const url = check.url;
+            closeGrownUps("passed");
+            page.links.push(url);
+            console.log("link: " + url + " (opening in a new tab)");
+            const tab = window.open(url, "_blank", "noopener,noreferrer");
+            if (tab) tab.opener = null;
+            return;
+        }
+        if (++check.attempt >= ATTEMPTS) {
+            closeGrownUps("wrong");
+            return;
+        }
+        askNumber();
     }
 
-    function askGrownUp(url) {
+    for (const d of ["1", "2", "3", "4", "5", "6", "7", "8", "9", "delete", "0"]) {
+        const key = document.createElement("button");
+        key.type = "button";
+        key.textContent = d === "delete" ? "\u232b" : d;
+        if (d === "delete") key.setAttribute("aria-label", "Delete");
+        key.dataset.key = d;
+        key.addEventListener("click", () => typeDigit(d));
+        pad.appendChild(key);
+    }
+    cancel.addEventListener("click", () => closeGrownUps("closed"));
+    // While the check is open the keyboard is the grown-up's too (digits,
+    // Backspace, Escape to close) and none of it reaches the game: this runs
+    // before the module's own listener on the window.
+    window.addEventListener("keydown", (e) => {
+        if (!check) return;
+        e.stopImmediatePropagation();
+        e.preventDefault();
+        if (/^[0-9]$/.test(e.key)) typeDigit(e.key);
+        else if (e.key === "Backspace") typeDigit("delete");
+        else if (e.key === "Escape") closeGrownUps("closed");
+    }, true);
+    window.addEventListener("keyup", (e) => {
+        if (check || !grownups.hidden) e.stopImmediatePropagation();
+    }, true);
+
+    // purpose: { title, message, cancel } from the game (the rating prompt's
+    // texts), or the defaults for a plain link.
+    function askGrownUp(url, purpose) {
         if (!isHttpsPage(url)) {
             console.log("link: " + url + " (not an https page; not opened)");
             return;
         }
-        const a = randomInt(2, 9);
-        const b = randomInt(2, 9);
-        const sum = a + b;
-        const choices = [sum];
-        while (choices.length < 3) {
-            const wrong = sum + randomInt(-3, 3);
-            if (!choices.includes(wrong)) choices.push(wrong);
-        }
-        choices.sort(() => randomInt(0, 1) * 2 - 1);
-        question.textContent = "What is " + a + " + " + b + "?";
-        answers.replaceChildren();
-        for (const c of choices) {
-            const button = document.createElement("button");
-            button.type = "button";
-            button.textContent = String(c);
-            button.addEventListener("click", () => {
-                grownups.hidden = true;
-                if (c !== sum) {
-                    console.log("link: " + url + " (the grown-ups' check was not passed; not opened)");
-                    return;
-                }
-                page.links.push(url);
-                console.log("link: " + url + " (opening in a new tab)");
-                const tab = window.open(url, "_blank", "noopener,noreferrer");
-                if (tab) tab.opener = null;
-            });
-            answers.appendChild(button);
-        }
+        if (check) closeGrownUps("closed");
+        const p = purpose || {};
+        grownupsTitle.textContent = p.title || "For grown-ups";
+        grownupsMessage.textContent = p.message || "This opens a page outside the game.";
+        cancel.textContent = p.cancel || "Back to the game";
+        check = { url, number: 0, typed: "", attempt: 0 };
+        askNumber();
         grownups.hidden = false;
     }
 
@@ -177,6 +282,39 @@
         return { frames: last.length, mean, p95: last[Math.floor(last.length * 0.95)] || 0 };
     };
 
+    // ---- the start screen: a bar while loading, then the play button
+
+    let onStart = null;  // what the next tap on the play button does
+    let updating = false;  // a newer build takes over: the page loads again
+    function offerStart(action) {
+        onStart = action;
+        startOverlay.classList.add("ready");
+        startOverlay.hidden = false;
+        startButton.disabled = false;
+        startWords.textContent = "Tap to start";
+        startNote.textContent = "";
+        if (page.readyMs === null) page.readyMs = performance.now();
+    }
+    function showProgress(fraction) {
+        const percent = Math.max(0, Math.min(100, Math.round(fraction * 100)));
+        progressFill.style.width = percent + "%";
+        progress.setAttribute("aria-valuenow", String(percent));
+    }
+    function tapped(event) {
+        if (!onStart || updating) return;
+        if (event) event.preventDefault();
+        const action = onStart;
+        onStart = null;
+        page.started = true;
+        if (page.tapMs === null) page.tapMs = performance.now();
+        unlockAudio();
+        startOverlay.hidden = true;
+        startButton.disabled = true;
+        action();
+    }
+    startButton.addEventListener("click", tapped);
+    startButton.addEventListener("touchend", tapped);
+
     // ---- the module
 
     const params = new URLSearchParams(location.search);
@@ -184,7 +322,6 @@
     if (params.get("scene")) args.push("--scene", params.get("scene"));
     if (params.get("seed")) args.push("--seed", params.get("seed"));
 
-    let tapped = false;
     let waiting = false;  // the first-tap run dependency is in place
     // Older Emscripten output keeps these as globals only.
     const runDependency = (name) => window.Module[name] || window[name];
@@ -194,6 +331,7 @@
         print: (text) => console.log(text),
         printErr,
         ovfOpenLink: askGrownUp,
+        ovfGameEnded: gameEnded,
         ovfReport: (what, value) => {
             page.reports.push(what + "=" + value);
             if (what === "scene") {
@@ -205,49 +343,93 @@
         },
         // The game starts on the first tap, with the module already loaded.
         preRun: [() => {
-            if (tapped) return;
+            if (page.started) return;
             waiting = true;
             runDependency("addRunDependency")("ovf-first-tap");
         }],
         onRuntimeInitialized: () => {
-            page.started = true;
+            page.running = true;
+        },
+        onAbort: () => {
+            // Nothing of this module can run again: a fresh page can.
+            page.running = false;
+            page.ended.push("abort");
+            offerStart(() => location.reload());
         },
         setStatus: (text) => {
-            if (text) startNote.textContent = text;
+            // "Downloading data... (350268/1960304)": only the bar shows it.
+            const m = /\((\d+)\/(\d+)\)/.exec(text || "");
+            if (m && Number(m[2]) > 0) showProgress(Number(m[1]) / Number(m[2]));
         },
         monitorRunDependencies: (left) => {
-            if (waiting && left === 1 && startButton.disabled) {
-                startButton.disabled = false;
-                startButton.textContent = "Tap to start";
-                startNote.textContent = "";
+            if (waiting && left === 1 && !onStart && !page.started) {
+                showProgress(1);
+                offerStart(() => {
+                    armBackButton();
+                    canvas.focus();
+                    runDependency("removeRunDependency")("ovf-first-tap");
+                });
             }
         },
     };
-
-    function start(event) {
-        if (tapped || !waiting) return;
-        if (event) event.preventDefault();
-        tapped = true;
-        page.tapMs = performance.now();
-        unlockAudio();
-        startOverlay.hidden = true;
-        armBackButton();
-        canvas.focus();
-        runDependency("removeRunDependency")("ovf-first-tap");
-    }
-    startButton.addEventListener("click", start);
-    startButton.addEventListener("touchend", start);
 
     // The pictures that come in two densities, each set a package of its own:
     // the 2x set where a CSS pixel has 1.5 device pixels or more (the game
     // draws with it there), else the 1x set, so a 1x screen downloads only 1x.
     // Its loader runs before the game's, whose start waits for the package.
-    page.art = (window.devicePixelRatio || 1) >= 1.5 ? "art-2x.js" : "art-1x.js";
+    const density = (window.devicePixelRatio || 1) >= 1.5 ? "2x" : "1x";
+    page.art = "art-" + density + ".js";
     for (const src of [page.art, GAME_SCRIPT]) {
         const script = document.createElement("script");
         script.src = src;
         script.async = false;  // in this order
-        script.onerror = () => printErr("error: " + src + " could not be loaded");
+        script.onerror = () => {
+            startWords.textContent = "";
+            startNote.textContent = "The game could not be loaded.";
+            printErr("error: " + src + " could not be loaded");
+        };
         document.body.appendChild(script);
+    }
+
+    // ---- offline: the service worker keeps this build's files (ovf-build.js
+    // lists them); a newer build waits until a page that has not started yet
+    // can take it whole, by loading again
+
+    const build = self.ovfBuild;
+    if ("serviceWorker" in navigator && build && Object.keys(build.files || {}).length) {
+        page.offline = "installing";
+        const takeUpdate = (worker) => {
+            if (!worker || page.started || !navigator.serviceWorker.controller) return;
+            // From here the page loads again: it must not start the old build.
+            updating = true;
+            worker.postMessage("take-over");
+        };
+        const whenInstalled = (worker) => {
+            if (!worker) return;
+            worker.addEventListener("statechange", () => {
+                if (worker.state === "installed" && navigator.serviceWorker.controller)
+                    takeUpdate(worker);
+            });
+        };
+        // The worker keeps the picture set of this screen's density.
+        navigator.serviceWorker.register("sw.js?art=" + density).then((reg) => {
+            takeUpdate(reg.waiting);
+            whenInstalled(reg.installing);
+            reg.addEventListener("updatefound", () => whenInstalled(reg.installing));
+            return navigator.serviceWorker.ready;
+        }).then(() => {
+            page.offline = "ready";
+        }).catch((e) => {
+            page.offline = "none";
+            console.log("offline play is not available: " + e);
+        });
+        let reloading = false;
+        navigator.serviceWorker.addEventListener("controllerchange", () => {
+            // Only a page that has not started loads again; a running game
+            // keeps the build it has until its next visit.
+            if (reloading || !updating) return;
+            reloading = true;
+            location.reload();
+        });
     }
 })();

@@ -63,10 +63,14 @@ void DesktopHost::addHandlers() {
         [this](const auto& a) { print("interstitial: chartboost at " + quoted(text(a, 0))); });
     add("showUnityAdForPlace", kOneString,
         [this](const auto& a) { print("interstitial: unity ads at " + quoted(text(a, 0))); });
-    add("ShowRatingDialogue", kFourStrings,
-        [this](const auto& a) { print(ratingLine("rating prompt", a)); });
-    add("ShowRateButtonDialogue", kFourStrings,
-        [this](const auto& a) { print(ratingLine("rating prompt (rate button)", a)); });
+    add("ShowRatingDialogue", kFourStrings, [this](const auto& a) {
+        print(ratingLine("rating prompt", a));
+        ratingPrompt(a, true);
+    });
+    add("ShowRateButtonDialogue", kFourStrings, [this](const auto& a) {
+        print(ratingLine("rating prompt (rate button)", a));
+        ratingPrompt(a, false);
+    });
     add("addImageToGallery", kOneString,
         [this](const auto& a) { print("gallery: add " + quoted(text(a, 0))); });
     add("SendAnalyticsInfo", kOneString,
@@ -105,7 +109,24 @@ void DesktopHost::print(const std::string& line) {
     if (out_ != nullptr) *out_ << line << std::endl;
 }
 
+void DesktopHost::ratingPrompt(const std::vector<HostArg>& args, bool askedByGame) {
+    if (ratingPage_.empty()) return;
+    // The game asks each time the counter opens: a grown-up is asked once a run.
+    if (askedByGame && gamePromptShown_) return;
+    gamePromptShown_ = true;
+    GrownUpCheck::Purpose purpose;
+    purpose.title = text(args, 0);
+    purpose.message = text(args, 1) + "\n\nFor grown-ups: " + text(args, 2) +
+                      " opens the game's page in the store.";
+    purpose.cancelLabel = text(args, 3);
+    openLinkFor(ratingPage_, purpose);
+}
+
 void DesktopHost::openLink(const std::string& url) {
+    openLinkFor(url, {});
+}
+
+void DesktopHost::openLinkFor(const std::string& url, const GrownUpCheck::Purpose& purpose) {
     if (!openLinks_) {
         print("link: " + url);
         return;
@@ -114,7 +135,7 @@ void DesktopHost::openLink(const std::string& url) {
         print("link: " + url + " (not an https page; not opened)");
         return;
     }
-    if (!check_.pass(asker_)) {
+    if (!check_.pass(asker_, purpose)) {
         print("link: " + url + " (the grown-ups' check was not passed; not opened)");
         return;
     }

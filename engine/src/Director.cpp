@@ -114,8 +114,8 @@ void Director::queueTouchEnded(int id, Vec2 viewPoint) {
     input_.push_back({InputEvent::Type::Ended, id, viewPoint});
 }
 
-void Director::queueBackKey() {
-    input_.push_back({InputEvent::Type::Back, 0, {}});
+void Director::queueBackKey(bool mayEndGame) {
+    input_.push_back({InputEvent::Type::Back, 0, {}, mayEndGame});
 }
 
 void Director::addTouchObserver(TouchObserver* o) {
@@ -170,17 +170,48 @@ void Director::deliverInput() {
     // Handlers may queue more input (tests do); that waits for the next frame.
     std::deque<InputEvent> events;
     events.swap(input_);
+    coalesceMoves(events);
     for (const InputEvent& e : events) {
         if (e.type == InputEvent::Type::Back) {
             if (!running_ || isInTransition()) continue;
             std::vector<std::shared_ptr<Layer>> layers;
             collectLayers(*running_, layers);
             std::shared_ptr<Scene> scene = running_;
+            const bool wasEnded = ended_;
             for (auto it = layers.rbegin(); it != layers.rend(); ++it)
                 if ((*it)->isRunning() && (*it)->isKeypadEnabled()) (*it)->onKeyBack();
+            if (ended_ && !wasEnded) {
+                endedByBackKey_ = e.mayEndGame;
+                ended_ = e.mayEndGame;
+            }
             continue;
         }
         dispatchTouch(e);
+    }
+}
+
+void Director::coalesceMoves(std::deque<InputEvent>& events) {
+    // A display faster than the game sends several moves a step; the game's
+    // rules count per move (a brisk stroke, a stamp), so they get one move a
+    // step from the point delivered last, as on a 60 Hz phone. Walking back,
+    // a move is dropped when a later move of the same touch follows it with
+    // no began or ended of that touch, nor a back key, between.
+    std::vector<int> laterMove;  // touch ids with a move after this point
+    for (auto it = events.rbegin(); it != events.rend();) {
+        const InputEvent& e = *it;
+        const auto seen = std::find(laterMove.begin(), laterMove.end(), e.id);
+        if (e.type == InputEvent::Type::Moved) {
+            if (seen != laterMove.end()) {
+                it = std::make_reverse_iterator(events.erase(std::next(it).base()));
+                continue;
+            }
+            laterMove.push_back(e.id);
+        } else if (e.type == InputEvent::Type::Back) {
+            laterMove.clear();  // the back key keeps its place among the moves
+        } else if (seen != laterMove.end()) {
+            laterMove.erase(seen);
+        }
+        ++it;
     }
 }
 
@@ -349,6 +380,7 @@ void Director::reset() {
     totalTime_ = 0.0;
     frames_ = 0;
     ended_ = false;
+    endedByBackKey_ = false;
     animating_ = true;
     // Fresh managers: nothing from an earlier run can step into the next one.
     actions_ = std::make_unique<ActionManager>();

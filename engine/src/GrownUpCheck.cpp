@@ -1,38 +1,52 @@
 #include "engine/GrownUpCheck.h"
 
 #include <algorithm>
+#include <array>
 
 namespace eng {
 
-std::string GrownUpCheck::Question::text() const {
-    return "What is " + std::to_string(a) + " + " + std::to_string(b) + "?";
-}
-
 GrownUpCheck::GrownUpCheck(uint32_t seed) : rng_(seed) {}
 
-GrownUpCheck::Question GrownUpCheck::nextQuestion() {
-    std::uniform_int_distribution<int> term(2, 9);
-    std::uniform_int_distribution<int> offset(-3, 3);
+GrownUpCheck::Question GrownUpCheck::nextQuestion(const Purpose& purpose) {
+    std::uniform_int_distribution<int> number(100, 999);
     Question q;
-    q.a = term(rng_);
-    q.b = term(rng_);
-    q.answers[0] = q.sum();
-    for (size_t i = 1; i < q.answers.size();) {
-        const int wrong = q.sum() + offset(rng_);
-        if (std::find(q.answers.begin(), q.answers.begin() + long(i), wrong) !=
-            q.answers.begin() + long(i))
-            continue;
-        q.answers[i++] = wrong;
-    }
-    std::shuffle(q.answers.begin(), q.answers.end(), rng_);
+    do {
+        q.number = number(rng_);
+    } while (q.number == last_);
+    last_ = q.number;
+    q.purpose = purpose;
     return q;
 }
 
-bool GrownUpCheck::pass(const Asker& ask) {
+bool GrownUpCheck::pass(const Asker& ask, const Purpose& purpose) {
     if (!ask) return false;
-    const Question q = nextQuestion();
-    const std::optional<int> picked = ask(q);
-    return picked && *picked == q.sum();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Question q = nextQuestion(purpose);
+        q.attempt = attempt;
+        const std::optional<int> entered = ask(q);
+        if (!entered) return false;
+        if (*entered == q.number) return true;
+    }
+    return false;
+}
+
+std::string GrownUpCheck::numberInWords(int n) {
+    static const std::array<const char*, 20> kSmall = {
+        "",        "one",     "two",       "three",    "four",     "five",    "six",
+        "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+        "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+    static const std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty",
+                                                      "forty", "fifty", "sixty",   "seventy",
+                                                      "eighty", "ninety"};
+    if (n < 100 || n > 999) return "";
+    std::string words = std::string(kSmall[size_t(n / 100)]) + " hundred";
+    const int rest = n % 100;
+    if (rest == 0) return words;
+    words += " and ";
+    if (rest < 20) return words + kSmall[size_t(rest)];
+    words += kTens[size_t(rest / 10)];
+    if (rest % 10 != 0) words += std::string("-") + kSmall[size_t(rest % 10)];
+    return words;
 }
 
 bool GrownUpCheck::isHttpsPage(const std::string& url) {

@@ -129,6 +129,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
 
     std::unique_ptr<Platform> p(new Platform());
     p->headless_ = config.headless;
+    p->keyboardBackMayEnd_ = config.keyboardBackMayEnd;
     const Size design = Director::getInstance().getWinSize();
     int w = config.windowWidth, h = config.windowHeight;
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -371,9 +372,10 @@ void Platform::handle(const SDL_Event& e, PlatformEvents& out) {
         }
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                e.key.keysym.sym == SDLK_AC_BACK)
+            if (e.key.keysym.sym == SDLK_AC_BACK)
                 director.queueBackKey();
+            else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
+                director.queueBackKey(keyboardBackMayEnd_);
             break;
         default:
             break;

@@ -12,17 +12,24 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The page's shell draws the check; without it nothing may open.
-EM_JS(void, ovfPageOpenLink, (const char* url), {
+EM_JS(void, ovfPageOpenLink, (const char* url, const char* title, const char* message,
+                              const char* cancel), {
     var address = UTF8ToString(url);
     if (Module["ovfOpenLink"]) {
-        Module["ovfOpenLink"](address);
+        Module["ovfOpenLink"](address, {
+            title: UTF8ToString(title),
+            message: UTF8ToString(message),
+            cancel: UTF8ToString(cancel),
+        });
     } else {
         console.error("host: the page has no grown-ups check; not opened: " + address);
     }
 });
 
 WebHost::PageOpener pageOpener() {
-    return [](const std::string& url) { ovfPageOpenLink(url.c_str()); };
+    return [](const std::string& url, const GrownUpCheck::Purpose& p) {
+        ovfPageOpenLink(url.c_str(), p.title.c_str(), p.message.c_str(), p.cancelLabel.c_str());
+    };
 }
 #else
 WebHost::PageOpener pageOpener() {
@@ -36,7 +43,7 @@ WebHost::WebHost() : opener_(pageOpener()) {}
 
 WebHost::WebHost(uint32_t seed) : DesktopHost(seed), opener_(pageOpener()) {}
 
-void WebHost::openLink(const std::string& url) {
+void WebHost::openLinkFor(const std::string& url, const GrownUpCheck::Purpose& purpose) {
     if (!GrownUpCheck::isHttpsPage(url)) {
         print("link: " + url + " (not an https page; not opened)");
         return;
@@ -46,7 +53,7 @@ void WebHost::openLink(const std::string& url) {
         return;
     }
     print("link: " + url + " (asking a grown-up before a new tab opens)");
-    opener_(url);
+    opener_(url, purpose);
 }
 
 }  // namespace eng

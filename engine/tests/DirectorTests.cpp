@@ -222,15 +222,81 @@ TEST_F(DirectorTest, OnlyTheFirstFingerIsFollowed) {
     d().queueTouchEnded(1, view(120, 140));
     d().queueTouchBegan(2, view(300, 300));  // after the first lifted: followed
     frames(1);
-    EXPECT_EQ(journal, (Journal{"S began", "S moved", "S moved", "S ended", "S began"}));
-    ASSERT_EQ(layer->touches.size(), 5u);
+    // The first finger's two moves of the frame arrive as one.
+    EXPECT_EQ(journal, (Journal{"S began", "S moved", "S ended", "S began"}));
+    ASSERT_EQ(layer->touches.size(), 4u);
     const Touch& first = layer->touches[0];
     EXPECT_EQ(first.getLocation(), Vec2(100, 100));
     EXPECT_EQ(first.getPreviousLocation(), first.getLocation());
-    EXPECT_EQ(layer->touches[1].getDelta(), Vec2(10, 30));
-    EXPECT_EQ(layer->touches[2].getDelta(), Vec2(10, 10));
-    EXPECT_EQ(layer->touches[3].getLocation(), Vec2(120, 140));
-    EXPECT_EQ(layer->touches[4].getLocation(), Vec2(300, 300));
+    EXPECT_EQ(layer->touches[1].getDelta(), Vec2(20, 40));
+    EXPECT_EQ(layer->touches[2].getLocation(), Vec2(120, 140));
+    EXPECT_EQ(layer->touches[3].getLocation(), Vec2(300, 300));
+}
+
+// What one frame's queue becomes: "b" began, "m" moved, "e" ended (each at a
+// point of its own), "k" the back key; the touch's id after the letter.
+TEST_F(DirectorTest, MovesQueuedInOneFrameReachTheGameAsOneFromThePointDeliveredLast) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> queue;
+        Journal seen;
+        std::vector<Vec2> deltas;  // of each move seen, in design points
+    };
+    const Case cases[] = {
+        {"four moves of a fast display", {"b1", "m1", "m1", "m1", "m1"},
+         {"S began", "S moved"}, {{40, -40}}},
+        {"a tap with moves between", {"b1", "m1", "m1", "e1"},
+         {"S began", "S moved", "S ended"}, {{20, -20}}},
+        {"lifted and put down again", {"b1", "m1", "m1", "e1", "b1", "m1", "m1"},
+         {"S began", "S moved", "S ended", "S began", "S moved"}, {{20, -20}, {20, -20}}},
+        {"the back key keeps its place", {"b1", "m1", "k", "m1", "m1"},
+         {"S began", "S moved", "S back", "S moved"}, {{10, -10}, {30, -30}}},
+        {"a second finger's moves change nothing", {"b1", "m2", "m1", "m2", "m1"},
+         {"S began", "S moved"}, {{40, -40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeLayer* layer = nullptr;
+        d().reset();
+        d().runWithScene(makeScene("S", &layer));
+        journal.clear();
+        // Each event 10 points right and 10 up of the one before it.
+        float x = 100, y = 500;
+        for (const std::string& e : c.queue) {
+            x += 10;
+            y -= 10;
+            const int id = e.size() > 1 ? e[1] - '0' : 0;
+            if (e[0] == 'b') d().queueTouchBegan(id, view(x, y));
+            if (e[0] == 'm') d().queueTouchMoved(id, view(x, y));
+            if (e[0] == 'e') d().queueTouchEnded(id, view(x, y));
+            if (e[0] == 'k') d().queueBackKey();
+        }
+        frames(1);
+        std::erase(journal, "S update");
+        EXPECT_EQ(journal, c.seen);
+        std::vector<Vec2> deltas;
+        size_t touch = 0;
+        for (const std::string& seen : journal) {
+            if (seen == "S back") continue;
+            if (seen == "S moved") deltas.push_back(layer->touches[touch].getDelta());
+            ++touch;
+        }
+        EXPECT_EQ(deltas, c.deltas);
+    }
+}
+
+TEST_F(DirectorTest, AMoveOfTheNextFrameCountsFromTheLastPointDelivered) {
+    ProbeLayer* layer = nullptr;
+    d().runWithScene(makeScene("S", &layer));
+    d().queueTouchBegan(0, view(100, 100));
+    d().queueTouchMoved(0, view(110, 100));
+    d().queueTouchMoved(0, view(130, 100));
+    frames(1);
+    d().queueTouchMoved(0, view(135, 100));
+    frames(1);
+    ASSERT_EQ(layer->touches.size(), 3u);
+    EXPECT_EQ(layer->touches[2].getPreviousLocation(), Vec2(130, 100));
+    EXPECT_EQ(layer->touches[2].getDelta(), Vec2(5, 0));
 }
 
 TEST_F(DirectorTest, ViewPointsConvertWithSeparateFactorsAndYUp) {
@@ -465,6 +531,40 @@ TEST_F(DirectorTest, AModelTakenByTheNextSceneKeepsWorkingActionsAndSchedules) {
         EXPECT_GE(ticks, 40) << c.name;
         model->removeFromParent();
     }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The title's back key ends the game; a page's Escape may not (it would leave
+// a dead canvas), and the game goes on as if it had not been pressed.
+TEST(DirectorBackKeyTest, ABackKeyThatMayNotEndTheGameHasItsEndRefused) {
+    struct Title : Layer {
+        Title() { setKeypadEnabled(true); }
+        void onKeyBack() override { Director::getInstance().end(); }
+    };
+    auto& d = Director::getInstance();
+    d.reset();
+    auto scene = Scene::create("Title");
+    scene->addChild(std::make_shared<Title>());
+    d.runWithScene(scene);
+    d.queueBackKey(false);
+    d.mainLoop(1.f / 60.f);
+    EXPECT_FALSE(d.hasEnded());
+    EXPECT_EQ(d.getRunningScene(), scene.get());
+    d.end();  // ended by something else
+    EXPECT_FALSE(d.endedByBackKey());
+    d.reset();
+    d.runWithScene(scene);
+    d.queueBackKey();
+    d.mainLoop(1.f / 60.f);
+    EXPECT_TRUE(d.hasEnded());
+    EXPECT_TRUE(d.endedByBackKey());
+    d.reset();
+    EXPECT_FALSE(d.endedByBackKey());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(DesktopHostTest, OnlyHttpsPagesAreOpened) {
     int asked = 0;
     host_.setGrownUpAsker([&](const GrownUpCheck::Question& q) {
         ++asked;
-        return std::optional<int>(q.sum());
+        return std::optional<int>(q.number);
     });
     // Never reaches xdg-open, nor the check: an option, a local file, another
     // app's scheme or a plain-http page is not opened.
@@ -176,12 +176,65 @@ TEST_F(DesktopHostTest, LinkStaysClosedUnlessTheGrownUpsCheckIsPassed) {
         });
         host_.callStaticVoid(kHost, "openURL", kOneString, {url});
     };
-    answer([](const auto& q) { return std::optional<int>(q.sum() + 1); });  // wrong
+    answer([](const auto& q) { return std::optional<int>(q.number + 1); });  // wrong each time
     answer([](const auto&) { return std::optional<int>(); });               // closed the box
     EXPECT_EQ(printed(), (std::vector<std::string>{closed, closed, closed}));
-    ASSERT_EQ(shown.size(), 2u);
+    // Each wrong entry brought a new number, up to three; closing asks no more.
+    ASSERT_EQ(shown.size(), size_t(GrownUpCheck::kAttempts) + 1);
+    for (int i = 0; i < GrownUpCheck::kAttempts; ++i) {
+        EXPECT_EQ(shown[size_t(i)].attempt, i);
+        if (i > 0) {
+            EXPECT_NE(shown[size_t(i)].number, shown[size_t(i) - 1].number);
+        }
+    }
     // The game still sees its call: the host took it.
     EXPECT_EQ(trace_.events.size(), 3u);
+}
+
+// The rating prompt is the check with the prompt's texts, in front of the
+// store page; the game's own prompt (each time the counter opens) asks once.
+TEST_F(DesktopHostTest, TheRatingPromptAsksAGrownUpBeforeTheStorePageOpens) {
+    const char* kFour =
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+    const std::vector<HostArg> texts = {std::string("Oven Frolic"), std::string("Rate it?"),
+                                        std::string("RATE"), std::string("LATER")};
+    host_.setOpenLinks(true);
+    host_.setRatingPage("https://example.org/store");
+    std::vector<GrownUpCheck::Question> shown;
+    host_.setGrownUpAsker([&](const GrownUpCheck::Question& q) {
+        shown.push_back(q);
+        return std::optional<int>();  // not passed: nothing opens
+    });
+    host_.callStaticVoid(kHost, "ShowRatingDialogue", kFour, texts);
+    host_.callStaticVoid(kHost, "ShowRatingDialogue", kFour, texts);
+    host_.callStaticVoid(kHost, "ShowRateButtonDialogue", kFour, texts);
+    host_.callStaticVoid(kHost, "ShowRateButtonDialogue", kFour, texts);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].purpose.title, "Oven Frolic");
+    EXPECT_EQ(shown[0].purpose.message.rfind("Rate it?", 0), 0u);
+    EXPECT_NE(shown[0].purpose.message.find("RATE"), std::string::npos);
+    EXPECT_EQ(shown[0].purpose.cancelLabel, "LATER");
+    const std::vector<std::string> lines = printed();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "rating prompt: \"Oven Frolic\" \"Rate it?\" [RATE] [LATER]");
+    EXPECT_EQ(lines[1],
+              "link: https://example.org/store (the grown-ups' check was not passed; not opened)");
+    EXPECT_EQ(lines[2], "rating prompt: \"Oven Frolic\" \"Rate it?\" [RATE] [LATER]");
+    EXPECT_EQ(lines[3].rfind("rating prompt (rate button): ", 0), 0u);
+
+    // Without a store page the prompt is only printed.
+    DesktopHost bare(1);
+    std::ostringstream out;
+    bare.setOutput(&out);
+    bare.setOpenLinks(true);
+    int asked = 0;
+    bare.setGrownUpAsker([&](const GrownUpCheck::Question&) {
+        ++asked;
+        return std::optional<int>();
+    });
+    bare.callStaticVoid(kHost, "ShowRateButtonDialogue", kFour, texts);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(out.str(), "rating prompt (rate button): \"Oven Frolic\" \"Rate it?\" [RATE] [LATER]\n");
 }
 
 TEST_F(DesktopHostTest, WebAddressReachesTheOpenerAsOneArgumentWithNoShell) {
@@ -202,7 +255,7 @@ TEST_F(DesktopHostTest, WebAddressReachesTheOpenerAsOneArgumentWithNoShell) {
     const std::string url = "https://example.org/a?id=b&c=$(touch%20x);rm%20-rf%20'z'|`id`";
     host_.setOpenLinks(true);
     host_.setGrownUpAsker(
-        [](const GrownUpCheck::Question& q) { return std::optional<int>(q.sum()); });
+        [](const GrownUpCheck::Question& q) { return std::optional<int>(q.number); });
     host_.callStaticVoid(kHost, "openURL", kOneString, {url});
     setenv("PATH", savedPath.c_str(), 1);
 

@@ -246,11 +246,13 @@ protected:
 TEST_F(LetterboxedWindowTest, TouchesMapThroughThePicture) {
     ASSERT_EQ(platform_->picture(), (PictureBox{250, 0, 400, 600}));
     // The picture's centre, its corners, then a drag out over the bar.
+    // (Moves of one frame reach the game as one: each goes in a frame of its own.)
     mouseButton(SDL_MOUSEBUTTONDOWN, 450, 300);
     mouseMotion(250, 0, true);
+    EXPECT_EQ(deliver(), (Lines{"began (320,480)", "moved (0,960)"}));
     mouseMotion(100, 700, true);  // over the left bar and below the window: clamped
     mouseButton(SDL_MOUSEBUTTONUP, 100, 700);
-    EXPECT_EQ(deliver(), (Lines{"began (320,480)", "moved (0,960)", "moved (0,0)", "ended (0,0)"}));
+    EXPECT_EQ(deliver(), (Lines{"moved (0,0)", "ended (0,0)"}));
     // A press on a bar is no touch at all, nor is what follows it.
     mouseButton(SDL_MOUSEBUTTONDOWN, 100, 300);
     mouseMotion(450, 300, true);

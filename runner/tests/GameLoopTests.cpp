@@ -34,8 +34,9 @@ TEST_F(GameLoopTest, HidingPausesTheGameAndQuittingEndsTheLoop) {
     auto& director = eng::Director::getInstance();
     const double interval = director.getAnimationInterval();
     ASSERT_TRUE(GameLoop(session_).step());
-    GameLoop loop(session_);
-    for (int i = 0; i < 3; ++i) {
+    double now = 0.0;
+    GameLoop loop(session_, [&now] { return now; });
+    for (int i = 0; i < 3; ++i, now += interval) {
         ASSERT_TRUE(loop.step());
         EXPECT_GE(loop.secondsUntilNextStep(), 0.0);
         EXPECT_LE(loop.secondsUntilNextStep(), interval);
@@ -50,6 +51,7 @@ TEST_F(GameLoopTest, HidingPausesTheGameAndQuittingEndsTheLoop) {
     EXPECT_GT(loop.secondsUntilNextStep(), 0.0) << "the background is not a busy loop";
 
     windowEvent(SDL_WINDOWEVENT_SHOWN);
+    now += interval;
     ASSERT_TRUE(loop.step());
     EXPECT_TRUE(director.isAnimating());
     EXPECT_GT(director.getTotalTime(), gameTime);
@@ -60,6 +62,22 @@ TEST_F(GameLoopTest, HidingPausesTheGameAndQuittingEndsTheLoop) {
     EXPECT_FALSE(loop.step());
     EXPECT_FALSE(loop.step()) << "over stays over";
     EXPECT_EQ(loop.secondsUntilNextStep(), 0.0);
+}
+
+// A display of 120 Hz calls the loop twice as often as the game steps.
+TEST_F(GameLoopTest, AFastDisplayStepsAndDrawsTheGameSixtyTimesASecond) {
+    auto& director = eng::Director::getInstance();
+    double now = 0.0;
+    GameLoop loop(session_, [&now] { return now; });
+    const double gameTime = director.getTotalTime();
+    const unsigned drawn = director.getDrawnFrameCount();
+    for (int frame = 0; frame < 120; ++frame, now += 1.0 / 120.0) {
+        ASSERT_TRUE(loop.step());
+        EXPECT_LE(loop.secondsUntilNextStep(), 1.0 / 60.0);
+    }
+    EXPECT_EQ(loop.steps(), 60u);
+    EXPECT_LE(director.getDrawnFrameCount() - drawn, 60u);
+    EXPECT_NEAR(director.getTotalTime() - gameTime, 1.0, 1.0 / 60.0);
 }
 
 }  // namespace

@@ -25,11 +25,12 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
                       "shot out.png\n"
                       "pixel 320 480\n"
                       "expect-scene MenuScene\n"
-                      "expect-hidden \"a#b.png\"\n",
+                      "expect-hidden \"a#b.png\"\n"
+                      "moves 4 2.5 -1\n",
                       s, error))
         << error;
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 14u);
     EXPECT_EQ(c[0].op, Op::Wait);
     EXPECT_EQ(c[0].count, 30);  // seconds become whole frames
     EXPECT_EQ(c[0].line, 3);
@@ -50,6 +51,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[9].text, "out.png");
     EXPECT_EQ(c[11].text, "MenuScene");
     EXPECT_EQ(c[12].text, "a#b.png");  // a # inside quotes is no comment
+    EXPECT_EQ(c[13].op, Op::Moves);
+    EXPECT_EQ(c[13].count, 4);
+    EXPECT_DOUBLE_EQ(c[13].x, 2.5);
+    EXPECT_DOUBLE_EQ(c[13].y, -1);
 }
 
 TEST(ScriptParse, NestsRepeatBlocks) {
@@ -78,6 +83,9 @@ TEST(ScriptParse, RejectsBadLinesNamingTheLine) {
         {"down 10\n", "line 1: 'down' wants: down X Y"},
         {"down 10 abc\n", "line 1: 'down' wants: down X Y"},
         {"tap 1 2 3\n", "line 1: 'tap' wants: tap X Y"},
+        {"moves 2 1\n", "line 1: 'moves' wants: moves N DX DY"},
+        {"moves 0 1 1\n", "line 1: 'moves' wants: moves N DX DY"},
+        {"moves 1001 1 1\n", "line 1: 'moves' wants: moves N DX DY"},
         {"wait -1\n", "line 1: 'wait' wants: wait S"},
         {"frames 1.5\n", "line 1: 'frames' wants: frames N"},
         {"tap-on menu.png\n", "line 1: 'tap-on' wants the picture in double quotes"},

@@ -107,6 +107,9 @@ private:
             case Op::MoveBy:
                 last_ = last_ + eng::Vec2(float(c.x), float(c.y));
                 return "move " + number(last_.x) + " " + number(last_.y);
+            case Op::Moves:
+                last_ = last_ + eng::Vec2(float(c.x * double(c.count)), float(c.y * double(c.count)));
+                return "moves " + std::to_string(c.count) + " " + number(c.x) + " " + number(c.y);
             case Op::DownOn:
             case Op::MoveOn:
             case Op::TapOn: {

@@ -3,12 +3,14 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { GAME_PAGE, canvasShot, colourCount, designToPage, launch, serveBuild, waitFor,
-    watchConsole } from "./support.mjs";
+import { GAME_PAGE, canvasShot, colourCount, designToPage, launch, numberFromWords, serveBuild,
+    waitFor, watchConsole } from "./support.mjs";
 
 const PLAY = [357, 365];  // the play button on the title screen
 const VOLUME = [576, 288];  // its sound switch
 const RATE = [577, 404];  // its rate button: this app's store page
+const RATE_US = [159, 898];  // the counter's rate-us button: the rating prompt
+const STORE = /^https:\/\/\S+\/store\/apps\/details\?id=\S+$/;
 
 describe("the game page", () => {
     let server;
@@ -117,7 +119,16 @@ describe("the game page", () => {
         await waitFor(page, () => window.ovfPage.music === "playing", undefined, 5000);
     });
 
+    // The check's number typed on its pad: right, or one off.
+    const typeNumber = (right) => page.evaluate((right) => {
+        const n = window.ovfTestNumber(document.getElementById("grownups-question").textContent);
+        const typed = right ? n : (n === 999 ? 998 : n + 1);
+        for (const d of String(typed)) document.querySelector(`#grownups-pad [data-key="${d}"]`).click();
+    }, right);
+    const checkShown = () => page.evaluate(() => !document.getElementById("grownups").hidden);
+
     test("the rate button's store page waits for the grown-ups' check", async () => {
+        await page.evaluate(`window.ovfTestNumber = ${numberFromWords.toString()}`);
         await page.evaluate(() => {
             window.opened = [];
             window.open = (...a) => { window.opened.push(a); return null; };
@@ -127,16 +138,38 @@ describe("the game page", () => {
         await touch("touchEnd", []);
         await waitFor(page, () => !document.getElementById("grownups").hidden, undefined, 5000);
         assert.ok(seen.log.some((l) => /^link: https:\/\/\S+ \(asking a grown-up/.test(l)));
-        // A wrong answer: nothing opens, the game is back.
-        await page.evaluate(() => {
-            const q = document.getElementById("grownups-question").textContent;
-            const [, a, b] = q.match(/(\d+) \+ (\d+)/).map(Number);
-            [...document.querySelectorAll("#grownups-answers button")]
-                .find((x) => Number(x.textContent) !== a + b).click();
-        });
+        // A wrong number: nothing opens, another number is asked; closed, the game is back.
+        const first = await page.evaluate(() =>
+            document.getElementById("grownups-question").textContent);
+        await typeNumber(false);
+        assert.equal(await checkShown(), true);
+        assert.notEqual(await page.evaluate(() =>
+            document.getElementById("grownups-question").textContent), first);
+        await page.click("#grownups-cancel");
         assert.deepEqual(await page.evaluate(() => window.opened), []);
-        assert.equal(await page.evaluate(() => document.getElementById("grownups").hidden), true);
+        assert.equal(await checkShown(), false);
         assert.equal(await page.evaluate(() => window.ovfPage.scene), "MenuScene");
+    });
+
+    test("Escape on the title leaves it as it was", async () => {
+        const before = await page.evaluate(() => window.ovfPage.reports.length);
+        await page.keyboard.press("Escape");
+        await wait(600);
+        assert.equal(await page.evaluate(() => window.ovfPage.running), true);
+        assert.deepEqual(await page.evaluate(() => window.ovfPage.ended), []);
+        assert.equal(await page.evaluate(() => window.ovfPage.scene), "MenuScene");
+        assert.deepEqual(await page.evaluate((n) => window.ovfPage.reports.slice(n), before), []);
+        assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
+        assert.ok(colourCount(await canvasShot(page)) > 40, "the title is still drawn");
+        // And it still answers: the sound switch works.
+        await touch("touchStart", [[6, ...VOLUME]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => window.ovfPage.volumes.music === 0, undefined, 5000);
+        await touch("touchStart", [[7, ...VOLUME]]);
+        await frame();
+        await touch("touchEnd", []);
+        await waitFor(page, () => window.ovfPage.volumes.music > 0, undefined, 5000);
     });
 
     test("a finger on PLAY opens the counter", async () => {
@@ -145,6 +178,34 @@ describe("the game page", () => {
         await touch("touchEnd", []);
         await waitFor(page, () => window.ovfPage.scene === "SelectionScene", undefined, 10000);
     });
+
+    test("the counter's rating prompts go through the grown-ups' check to the store page",
+        async () => {
+            // The counter asks for the prompt as it opens (once a visit to the page)...
+            await waitFor(page, () => !document.getElementById("grownups").hidden, undefined,
+                10000);
+            const texts = await page.evaluate(() => ["grownups-title", "grownups-message",
+                "grownups-cancel"].map((id) => document.getElementById(id).textContent));
+            assert.equal(texts[0], "Oven Frolic");
+            assert.match(texts[1], /would you mind taking a moment to rate it/);
+            assert.equal(texts[2], "REMIND ME LATER");
+            await page.click("#grownups-cancel");
+            assert.deepEqual(await page.evaluate(() => window.opened), []);
+            await wait(1500);  // the customer walks in
+            // ...and its rate-us button every time: the right number opens the store page.
+            await touch("touchStart", [[8, ...RATE_US]]);
+            await frame();
+            await touch("touchEnd", []);
+            await waitFor(page, () => !document.getElementById("grownups").hidden, undefined,
+                5000);
+            await typeNumber(true);
+            assert.equal(await checkShown(), false);
+            const opened = await page.evaluate(() => window.opened);
+            assert.equal(opened.length, 1);
+            assert.match(opened[0][0], STORE);
+            assert.deepEqual(opened[0].slice(1), ["_blank", "noopener,noreferrer"]);
+            assert.equal(await page.evaluate(() => window.ovfPage.scene), "SelectionScene");
+        });
 
     test("the browser's back button and Escape are the back key", async () => {
         // On the counter each back key brings the quit dialogue in, with its sound.
@@ -168,5 +229,62 @@ describe("the game page", () => {
     test("nothing went to console.error", () => {
         assert.deepEqual(seen.pageErrors, []);
         assert.deepEqual(seen.error, []);
+    });
+});
+
+describe("the title's back button", () => {
+    test("leaves the page, giving back the page's history entry", async () => {
+        const server = await serveBuild();
+        const browser = await launch();
+        try {
+            const page = await browser.newPage();
+            const seen = watchConsole(page);
+            await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, hasTouch: true,
+                isMobile: true });
+            await page.goto("about:blank");
+            await page.goto(`${server.url}/${GAME_PAGE}?seed=1&scene=MenuScene`);
+            await waitFor(page, () => !document.getElementById("start-button").disabled,
+                undefined, 120000);
+            await page.click("#start-button");
+            await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
+            await new Promise((r) => setTimeout(r, 500));
+            await page.evaluate(() => setTimeout(() => history.back(), 0));
+            // Back within the page first (its own entry), then out of it.
+            for (let i = 0; i < 100 && page.url() !== "about:blank"; i++)
+                await new Promise((r) => setTimeout(r, 100));
+            assert.equal(page.url(), "about:blank");
+            assert.deepEqual(seen.pageErrors, []);
+            assert.deepEqual(seen.error, []);
+
+            // The first page of its tab has nowhere to go: the start screen
+            // again, and its tap starts the game anew in the same module.
+            const url = `${server.url}/${GAME_PAGE}?seed=2&scene=MenuScene`;
+            const cdp = await browser.target().createCDPSession();
+            await cdp.send("Target.createTarget", { url });
+            const first = await (await browser.waitForTarget((t) => t.url() === url)).page();
+            const seenFirst = watchConsole(first);
+            assert.equal(await first.evaluate(() => history.length), 1);
+            await waitFor(first, () => !document.getElementById("start-button").disabled,
+                undefined, 120000);
+            await first.click("#start-button");
+            await waitFor(first, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
+            await new Promise((r) => setTimeout(r, 500));
+            await first.evaluate(() => history.back());
+            await waitFor(first, () => !document.getElementById("start").hidden &&
+                !document.getElementById("start-button").disabled, undefined, 5000);
+            assert.deepEqual(await first.evaluate(() => window.ovfPage.ended), ["back"]);
+            const scenes = await first.evaluate(() => window.ovfPage.reports.length);
+            await first.click("#start-button");
+            await waitFor(first, (n) => window.ovfPage.reports.slice(n).includes(
+                "scene=MenuScene"), scenes, 30000);
+            await new Promise((r) => setTimeout(r, 1500));
+            assert.ok(colourCount(await canvasShot(first)) > 40, "the title is drawn again");
+            assert.equal(await first.evaluate(() => window.ovfPage.music), "playing");
+            assert.deepEqual(seenFirst.pageErrors, []);
+            assert.deepEqual(seenFirst.error, []);
+        } finally {
+            await browser.close();
+            await server.close();
+        }
     });
 });

@@ -26,11 +26,20 @@ const TYPES = {
     ".data": "application/octet-stream",
     ".png": "image/png",
     ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
 };
 
 // Serves each mount ("/prefix/" -> folder) on 127.0.0.1; the first match wins.
+// While `offline` is set it answers nothing (the connection is dropped) and
+// notes what still came.
 export async function serve(mounts) {
+    const handle = { offline: false, requestsWhileOffline: [] };
     const server = createServer((req, res) => {
+        if (handle.offline) {
+            handle.requestsWhileOffline.push(req.url);
+            req.socket.destroy();
+            return;
+        }
         const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
         for (const [prefix, dir] of mounts) {
             if (!path.startsWith(prefix)) continue;
@@ -48,10 +57,13 @@ export async function serve(mounts) {
         res.end("not found");
     });
     await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-    return {
+    return Object.assign(handle, {
         url: `http://127.0.0.1:${server.address().port}`,
-        close: () => new Promise((ok) => server.close(ok)),
-    };
+        close: () => new Promise((ok) => {
+            server.closeAllConnections?.();
+            server.close(ok);
+        }),
+    });
 }
 
 function onPath(name) {
@@ -196,4 +208,23 @@ export async function gameBox(page) {
 export async function designToPage(page, x, y) {
     const b = await gameBox(page);
     return { x: b.x + (x / 640) * b.width, y: b.y + (1 - y / 960) * b.height };
+}
+
+// The grown-ups' number back from its words ("seven hundred and twenty-five"),
+// as a grown-up reads it.
+export function numberFromWords(words) {
+    const small = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight",
+        "nine", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
+        "seventeen", "eighteen", "nineteen"];
+    const tens = { twenty: 20, thirty: 30, forty: 40, fifty: 50, sixty: 60, seventy: 70,
+        eighty: 80, ninety: 90 };
+    let n = 0;
+    for (const w of words.replace(/-/g, " ").split(/\s+/)) {
+        if (w === "hundred") n *= 100;
+        else if (w === "and" || w === "") continue;
+        else if (w in tens) n += tens[w];
+        else if (small.includes(w)) n += small.indexOf(w);
+        else return NaN;
+    }
+    return n;
 }

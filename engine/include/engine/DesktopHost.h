@@ -4,7 +4,10 @@
 // from a seeded generator, and one printed line for each banner, interstitial,
 // rating prompt, link, gallery and analytics call. Links open in the user's
 // browser only when asked to (openLinks), only https pages, and only after a
-// grown-up passed the check (setGrownUpAsker).
+// grown-up passed the check (setGrownUpAsker). The rating prompt is that check
+// too, with the prompt's own texts, in front of the game's store page
+// (setRatingPage); the prompt the game asks for by itself shows once a run,
+// the one a rate button asks for every time.
 
 #include <cstdint>
 #include <deque>
@@ -39,6 +42,9 @@ public:
     // Asks the grown-ups' question before a link opens. Without one no link
     // opens even with openLinks.
     void setGrownUpAsker(GrownUpCheck::Asker ask) { asker_ = std::move(ask); }
+    // Where the rating prompt leads: the game's store page (an https page).
+    // Without one the prompt is only printed.
+    void setRatingPage(std::string url) { ratingPage_ = std::move(url); }
 
     // What the generator gives: [0, 1).
     float nextRandom();
@@ -50,11 +56,16 @@ protected:
     // The engine activity's openURL. Another host (the page) opens links its
     // own way and keeps every other answer.
     virtual void openLink(const std::string& url);
+    // The rating page behind the check, the prompt's texts around it.
+    virtual void openLinkFor(const std::string& url, const GrownUpCheck::Purpose& purpose);
+    const std::string& ratingPage() const { return ratingPage_; }
 
 private:
     using Handler = std::function<void(const std::vector<HostArg>&)>;
     void addHandlers();
     void launchBrowser(const std::string& url);
+    // Title, message, accept and later labels; `asked` the game's own prompt.
+    void ratingPrompt(const std::vector<HostArg>& args, bool askedByGame);
 
     std::map<std::string, Handler> handlers_;  // by method name + signature
     std::mt19937 rng_;
@@ -63,6 +74,8 @@ private:
     bool openLinks_ = false;
     GrownUpCheck check_;
     GrownUpCheck::Asker asker_;
+    std::string ratingPage_;
+    bool gamePromptShown_ = false;
 };
 
 }  // namespace eng

@@ -66,19 +66,25 @@ public:
     // Asks the program to end after this frame.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
+    // Whether the end came from a back key's handler (the title's back key).
+    bool endedByBackKey() const { return endedByBackKey_; }
 
     // Input, queued and delivered at step 1. Points are in window pixels.
     // Touches go to every touch-enabled layer of the running scene (topmost
     // first, hidden layers too), then to the touch observers; a began that a
     // layer's TouchClaim takes reaches no layer's handler (the observers still
     // see it), nor does an ended it takes, unless the layers saw that touch
-    // begin: a drag begun elsewhere always gets its release. The back key goes to every
-    // keypad-enabled layer. While a transition runs neither reaches anyone, and a touch that began
-    // then stays unseen until it lifts.
+    // begin: a drag begun elsewhere always gets its release. The back key goes to every keypad-enabled
+    // layer. While a transition runs neither reaches anyone, and a touch that
+    // began then stays unseen until it lifts. Moves queued together reach the
+    // layers as one, at the newest point, from the point delivered last: the
+    // game sees at most one move a touch per frame, whatever the display's rate.
     void queueTouchBegan(int id, Vec2 viewPoint);
     void queueTouchMoved(int id, Vec2 viewPoint);
     void queueTouchEnded(int id, Vec2 viewPoint);
-    void queueBackKey();
+    // A back key that may not end the game (a page's Escape: the page has no
+    // app to close) has a handler's end() during it refused.
+    void queueBackKey(bool mayEndGame = true);
     void addTouchObserver(TouchObserver* o);
     void removeTouchObserver(TouchObserver* o);
 
@@ -126,8 +132,11 @@ private:
         enum class Type { Began, Moved, Ended, Back } type;
         int id;
         Vec2 point;
+        bool mayEndGame = true;  // a back key's
     };
     void deliverInput();
+    // Leaves one move per touch between its began and ended events.
+    static void coalesceMoves(std::deque<InputEvent>& events);
     void dispatchTouch(const InputEvent& e);
     // Offers a began or an ended to the layers' claims, topmost first; true
     // when one took it.
@@ -144,6 +153,7 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool endedByBackKey_ = false;
     bool drawsEveryFrame_ = true;
     bool framePending_ = false;
     bool skipsUnchanged_ = true;

@@ -1,6 +1,12 @@
 #pragma once
-// The grown-ups' check on the desktop: SDL's message box with the sum and its
-// three answers as buttons. The box blocks the game until it is answered.
+// The grown-ups' check on the desktop: SDL's message box as a number pad. It
+// shows what the check is for, the number in words and the digits entered so
+// far, with buttons for five digits and one for the other five (the box takes
+// eight buttons at most), one to take the last digit back and one to close;
+// the third digit is the entry. The box blocks the game until it is answered.
+
+#include <optional>
+#include <string>
 
 #include "engine/GrownUpCheck.h"
 
@@ -11,5 +17,8 @@ namespace eng {
 // An asker for DesktopHost::setGrownUpAsker; `parent` may be nullptr. Closing
 // the box (or a system without message boxes) answers nothing.
 GrownUpCheck::Asker messageBoxAsker(SDL_Window* parent);
+
+// The box's text for a question with `entered` digits typed so far.
+std::string grownUpMessage(const GrownUpCheck::Question& q, const std::string& entered);
 
 }  // namespace eng

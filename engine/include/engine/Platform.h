@@ -32,6 +32,9 @@ struct PlatformConfig {
     int windowWidth = 0;  // 0: fit the screen's height in portrait (window mode)
     int windowHeight = 0;
     bool resizable = true;
+    // Escape and Backspace may end the game (on the title); a page says no:
+    // its keyboard's Escape is no way to close it.
+    bool keyboardBackMayEnd = true;
     std::string title = "Oven Frolic";
 };
 
@@ -115,6 +118,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
+    bool keyboardBackMayEnd_ = true;
     PictureBox picture_;
     int contentScale_ = 1;
     BackdropFinder backdrops_;

@@ -1,8 +1,9 @@
 #pragma once
 // The host activity's stand-in in the browser page. It answers every call as
 // the desktop host does (the same console lines, the same random numbers),
-// except links: an https page goes to the page, which shows the grown-ups'
-// check over the game and opens the link in a new tab only when it is passed.
+// except links and the rating prompt: an https page goes to the page, which
+// shows the grown-ups' check over the game (with the rating prompt's texts for
+// the store page) and opens the link in a new tab only when it is passed.
 // Anything but an https page is refused and logged.
 
 #include <cstdint>
@@ -17,7 +18,8 @@ class WebHost : public DesktopHost {
 public:
     // Hands an https address to the page. Called on the game's thread; must
     // not wait for the answer.
-    using PageOpener = std::function<void(const std::string& url)>;
+    using PageOpener =
+        std::function<void(const std::string& url, const GrownUpCheck::Purpose& purpose)>;
 
     // The opener is the page's own (Module.ovfOpenLink in the browser build;
     // elsewhere none, and links are only logged).
@@ -27,7 +29,7 @@ public:
     void setPageOpener(PageOpener opener) { opener_ = std::move(opener); }
 
 protected:
-    void openLink(const std::string& url) override;
+    void openLinkFor(const std::string& url, const GrownUpCheck::Purpose& purpose) override;
 
 private:
     PageOpener opener_;
