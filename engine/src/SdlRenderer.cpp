@@ -281,8 +281,10 @@ void SdlRenderer::setWindowPicture(int x, int y, int width, int height) {
 void SdlRenderer::bindCurrentTarget() {
     if (drawingToWindow()) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
-        SDL_RenderSetViewport(renderer_, &picture);
+        // The whole window, not the picture: SDL maps finger events into the
+        // viewport and clamps them to it, which would make a touch beside the
+        // picture one on its edge. The picture's place is an offset and a scissor.
+        SDL_RenderSetViewport(renderer_, nullptr);
     } else {
         SDL_SetRenderTarget(renderer_, gpuFor(currentTarget()));
     }
@@ -314,16 +316,17 @@ void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int ve
     }
     // Design points (y up) to target pixels (y down).
     const int targetW = targetWidth(), targetH = targetHeight();
+    const int ox = originX(), oy = originY();
     const float th = float(targetH);
     const float sx = float(targetW) / design_.width, sy = th / design_.height;
     scratch_.resize(size_t(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        scratch_[i].position = {v.pos.x * sx, th - v.pos.y * sy};
+        scratch_[i].position = {float(ox) + v.pos.x * sx, float(oy) + th - v.pos.y * sy};
         scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         scratch_[i].tex_coord = {v.uv.x, v.uv.y};
     }
-    const TexelBox whole{0, 0, targetW, targetH};
+    const TexelBox whole{ox, oy, ox + targetW, oy + targetH};
     TexelBox reach = intersect(boundsOf(scratch_.data(), vertexCount), whole);
     if (reach.empty()) return;
     bool clip = false;
@@ -383,7 +386,7 @@ void SdlRenderer::tightenFilledBox(Texture& texture) {
 
 void SdlRenderer::setClip(const TexelBox* box) {
     // The window holds more than the picture: the picture is the least clip.
-    const TexelBox picture{0, 0, pictureW_, pictureH_};
+    const TexelBox picture{pictureX_, pictureY_, pictureX_ + pictureW_, pictureY_ + pictureH_};
     if (!box && drawingToWindow()) box = &picture;
     if (!box) {
         if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -401,9 +404,11 @@ void SdlRenderer::pushClip(const Rect& area) {
     const float sx = float(targetW) / design_.width, sy = th / design_.height;
     // Pixels whose centres lie inside the rectangle, as the rasteriser fills them.
     auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
+    const int ox = originX(), oy = originY();
     const float x0 = area.getMinX() * sx, x1 = area.getMaxX() * sx;
     const float y0 = th - area.getMaxY() * sy, y1 = th - area.getMinY() * sy;
-    TexelBox box = intersect({edge(x0), edge(y0), edge(x1), edge(y1)}, {0, 0, targetW, targetH});
+    TexelBox box = intersect({ox + edge(x0), oy + edge(y0), ox + edge(x1), oy + edge(y1)},
+                             {ox, oy, ox + targetW, oy + targetH});
     if (!clips_.empty() && clips_.back().targetDepth == targets_.size())
         box = intersect(box, clips_.back().box);
     clips_.push_back({targets_.size(), box});
@@ -442,9 +447,10 @@ void SdlRenderer::clearTarget(Color4F c) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (r | g | b | (a ^ 255)) {
+            const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-            SDL_RenderFillRect(renderer_, nullptr);
+            SDL_RenderFillRect(renderer_, &picture);
         }
     } else {
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
@@ -500,9 +506,11 @@ bool SdlRenderer::readTexture(Texture& target, std::vector<uint8_t>& rgba) {
 bool SdlRenderer::readWindow(const SDL_Rect* area, void* out, int pitch) {
     // The picture in the back buffer, at its size in the window (before it is presented).
     SDL_SetRenderTarget(renderer_, nullptr);
-    const SDL_Rect picture{pictureX_, pictureY_, pictureW_, pictureH_};
-    SDL_RenderSetViewport(renderer_, &picture);
-    const int rc = SDL_RenderReadPixels(renderer_, area, SDL_PIXELFORMAT_RGBA32, out, pitch);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const SDL_Rect inWindow =
+        area ? SDL_Rect{pictureX_ + area->x, pictureY_ + area->y, area->w, area->h}
+             : SDL_Rect{pictureX_, pictureY_, pictureW_, pictureH_};
+    const int rc = SDL_RenderReadPixels(renderer_, &inWindow, SDL_PIXELFORMAT_RGBA32, out, pitch);
     bindCurrentTarget();
     if (rc != 0) {
         log("cannot read pixels: %s", SDL_GetError());

@@ -77,6 +77,9 @@ private:
     // The current target's size in pixels.
     int targetWidth() const;
     int targetHeight() const;
+    // Where the current target's pixels start: the picture's place in the window.
+    int originX() const { return drawingToWindow() ? pictureX_ : 0; }
+    int originY() const { return drawingToWindow() ? pictureY_ : 0; }
     // The GPU texture; a new render target is cleared to transparent first.
     SDL_Texture* gpuFor(Texture& texture);
     Texture& currentTarget() const;

@@ -261,6 +261,20 @@ TEST_F(LetterboxedWindowTest, TouchesMapThroughThePicture) {
     EXPECT_EQ(deliver(), (Lines{"began (638,1)"}));
 }
 
+// Fingers come as fractions of the window, through SDL's renderer, which maps
+// them into its viewport: the picture's place must not be that viewport.
+TEST_F(LetterboxedWindowTest, FingersMapThroughThePictureAndOnABarAreNoTouch) {
+    Director::getInstance().mainLoop(0.f);  // a frame drawn: the renderer's state as in play
+    finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f);  // on the left bar
+    finger(SDL_FINGERUP, 7, 0.1f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 8, 250.f / 900.f, 0.f);  // the picture's top-left corner
+    EXPECT_EQ(deliver(), (Lines{"began (320,480)", "moved (0,960)"}));
+    finger(SDL_FINGERMOTION, 8, 0.05f, 0.9f);  // out over the bar: clamped
+    finger(SDL_FINGERUP, 8, 0.05f, 0.9f);
+    EXPECT_EQ(deliver(), (Lines{"moved (0,96)", "ended (0,96)"}));
+}
+
 TEST_F(LetterboxedWindowTest, FramesAreDrawnAtThePicturesSize) {
     Director::getInstance().mainLoop(0.f);
     std::vector<uint8_t> rgba;

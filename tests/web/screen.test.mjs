@@ -40,9 +40,13 @@ describe("the page on screens of other shapes and densities", () => {
         await server?.close();
     });
 
-    // The game page at this viewport, started, its first scene `scene`.
+    // The game page at this viewport, started, its first scene `scene`. Each in
+    // a fresh profile: a page of another density registers another service
+    // worker, whose arrival would load a page not started yet again.
     async function openGame(viewport, scene) {
-        const page = await browser.newPage();
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        page.once("close", () => context.close().catch(() => {}));
         const seen = watchConsole(page);
         const requests = [];
         page.on("request", (r) => requests.push(new URL(r.url()).pathname.slice(1)));
