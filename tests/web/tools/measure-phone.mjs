@@ -15,9 +15,10 @@ const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 const build = JSON.parse(/self\.ovfBuild = (.*);/.exec(
     readFileSync(join(WEB_DIR, "ovf-build.js"), "utf8"))[1]);
 
+// What a visit at 3x downloads: the build's files and the 2x pictures.
 function sizes() {
     const rows = [];
-    for (const f of Object.keys(build.files)) {
+    for (const f of [...Object.keys(build.files), ...((build.art || {})["2x"] || [])]) {
         const plain = statSync(join(WEB_DIR, f)).size;
         let packed = plain;
         try {
