@@ -14,7 +14,8 @@ import { FIXTURES, ROOT, launch, numberFromWords, serve, waitFor, watchConsole }
 const WEB = `${ROOT}/web`;
 
 // What the page loads beside the stand-in module, made here (no pictures in
-// the repository): the icons, and an empty wasm module and data for its preloads.
+// the repository): the icons, and an empty wasm module and data (the game's and
+// the picture sets') for its preloads.
 function stubBuildFiles() {
     const dir = mkdtempSync(join(tmpdir(), "ovf-stub-build-"));
     mkdirSync(join(dir, "icons"));
@@ -25,6 +26,7 @@ function stubBuildFiles() {
     }
     writeFileSync(join(dir, "ovenfrolic.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
     writeFileSync(join(dir, "ovenfrolic.data"), "");
+    for (const d of ["1x", "2x"]) writeFileSync(join(dir, `art-${d}.data`), "");
     return dir;
 }
 
@@ -92,6 +94,9 @@ describe("page shell", () => {
             const { page, seen } = await open({ width: 400, height: 800, deviceScaleFactor: dpr });
             const loaded = await page.evaluate(() => window.stubArt);
             assert.deepEqual(loaded, { sets: [want], beforeTheGame: true }, `at ${dpr}x`);
+            const preloaded = await page.evaluate(() => [...document.querySelectorAll(
+                "link[rel=preload]")].map((l) => l.getAttribute("href")).filter((h) => h.startsWith("art-")));
+            assert.deepEqual(preloaded, [`art-${want}.js`, `art-${want}.data`], `preloaded at ${dpr}x`);
             assert.deepEqual(seen.error, []);
             await page.close();
         }
