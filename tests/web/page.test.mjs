@@ -158,7 +158,9 @@ describe("the game page", () => {
         assert.equal(await page.evaluate(() => window.ovfPage.running), true);
         assert.deepEqual(await page.evaluate(() => window.ovfPage.ended), []);
         assert.equal(await page.evaluate(() => window.ovfPage.scene), "MenuScene");
-        assert.deepEqual(await page.evaluate((n) => window.ovfPage.reports.slice(n), before), []);
+        // (The title's car drives by on its own time, with its sound.)
+        assert.deepEqual(await page.evaluate((n) => window.ovfPage.reports.slice(n)
+            .filter((r) => r !== "sound=sounds/Main Menu_Car 01.mp3"), before), []);
         assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
         assert.ok(colourCount(await canvasShot(page)) > 40, "the title is still drawn");
         // And it still answers: the sound switch works.
