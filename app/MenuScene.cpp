@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/LaterFiles.h"
 #include "app/Random.h"
 #include "app/SceneChange.h"
 #include "app/SceneElement.h"
@@ -240,7 +241,11 @@ bool MenuScene::touchPlayButton(Vec2 p) {
     if (!playButton_->boundingBox().containsPoint(p)) return false;
     AdManager::getinstance()->showBannerAdd();
     audio().playEffect(kButtonSound);
-    SceneChange::immediate().replaceWith(makeSceneByName("SelectionScene"));
+    // In the page the counter's pictures may still be coming: the change
+    // waits for them, the title playing on meanwhile.
+    LaterFiles::getInstance().whenAllHere(sharedFromThis(), [] {
+        SceneChange::immediate().replaceWith(makeSceneByName("SelectionScene"));
+    });
     return true;
 }
 

@@ -1,4 +1,5 @@
-# cmake -DGENERATED=dir -DGENERATED_2X=dir -DART=dir -DMANIFEST=file -DOUT=dir -DSTAMP=file -P WebResources.cmake
+# cmake -DGENERATED=dir -DGENERATED_2X=dir -DART=dir -DMANIFEST=file -DFIRST=file -DOUT=dir
+#       -DSTAMP=file -P WebResources.cmake
 # Gathers the page's resource folders under OUT:
 #   common  every generated picture, margin, description and sound,
 #           then each file the manifest names that real art provides under ART
@@ -6,9 +7,12 @@
 #   art-1x  the pictures of common that the 2x set also has, moved out of it;
 #   art-2x  the 2x set, less any picture real art replaces.
 # A screen loads common and one of the other two, so it gets every picture once.
+# Each then loses what the FIRST list does not name to NAME-later: what the
+# page loads after its play button.
 cmake_policy(SET CMP0057 NEW)  # IN_LIST
 file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT}/common ${OUT}/art-1x ${OUT}/art-2x)
+file(MAKE_DIRECTORY ${OUT}/common ${OUT}/art-1x ${OUT}/art-2x ${OUT}/common-later ${OUT}/art-1x-later
+     ${OUT}/art-2x-later)
 set(dotfiles PATTERN ".generated" EXCLUDE PATTERN ".art-rendered" EXCLUDE PATTERN ".art-cache" EXCLUDE
     PATTERN ".sound-rendered" EXCLUDE PATTERN ".sound-cache" EXCLUDE)
 file(COPY ${GENERATED}/ DESTINATION ${OUT}/common ${dotfiles})
@@ -37,5 +41,29 @@ foreach(path IN LISTS dense)
   get_filename_component(dir "${OUT}/art-1x/${path}" DIRECTORY)
   file(MAKE_DIRECTORY "${dir}")
   file(RENAME "${OUT}/common/${path}" "${OUT}/art-1x/${path}")
+endforeach()
+
+file(STRINGS ${FIRST} first REGEX "^[^#]")
+foreach(folder common art-1x art-2x)
+  file(GLOB_RECURSE files RELATIVE ${OUT}/${folder} ${OUT}/${folder}/*)
+  foreach(path IN LISTS files)
+    if(NOT path MATCHES "/")
+      continue()  # the top of the root: the manifest
+    endif()
+    set(early FALSE)
+    foreach(entry IN LISTS first)
+      string(LENGTH "${entry}" n)
+      string(SUBSTRING "${path}" 0 ${n} head)
+      if(path STREQUAL entry OR (entry MATCHES "/$" AND head STREQUAL entry))
+        set(early TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT early)
+      get_filename_component(dir "${OUT}/${folder}-later/${path}" DIRECTORY)
+      file(MAKE_DIRECTORY "${dir}")
+      file(RENAME "${OUT}/${folder}/${path}" "${OUT}/${folder}-later/${path}")
+    endif()
+  endforeach()
 endforeach()
 file(TOUCH ${STAMP})

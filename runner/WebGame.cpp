@@ -13,6 +13,7 @@
 #include "GameLoop.h"
 #include "GameSession.h"
 #include "Options.h"
+#include "app/LaterFiles.h"
 #include "engine/Director.h"
 
 namespace {
@@ -36,6 +37,12 @@ EM_JS(void, ovfPageGameEnded, (const char* reason), {
     if (Module["ovfGameEnded"]) Module["ovfGameEnded"](UTF8ToString(reason));
 });
 
+// The page loads what comes after the title while the title plays.
+EM_JS(int, ovfPageFilesComing, (), { return Module["ovfFilesComing"] ? 1 : 0; });
+EM_JS(void, ovfPageWaiting, (int waiting), {
+    if (Module["ovfReport"]) Module["ovfReport"]("waiting", waiting ? "files" : "none");
+});
+
 void frame() {
     if (!current() || current()->loop->step()) return;
     emscripten_cancel_main_loop();
@@ -55,6 +62,10 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent*, void*) {
 
 bool startGame() {
     current() = std::make_unique<WebRun>();
+    LaterFiles& later = LaterFiles::getInstance();
+    later.reset();
+    if (ovfPageFilesComing()) later.expect();
+    later.setWaitingListener([](bool waiting) { ovfPageWaiting(waiting ? 1 : 0); });
     runner::GameSession::Setup setup = runner::GameSession::fromOptions(options());
     setup.hostOut = &std::cout;
     // Links go to the page's grown-ups' check; the page hears scenes and music.
@@ -86,6 +97,11 @@ EMSCRIPTEN_KEEPALIVE void ovf_back_button() {
 EMSCRIPTEN_KEEPALIVE void ovf_restart() {
     if (current()) return;
     if (!startGame()) ovfPageGameEnded("other");
+}
+
+// Every file the page was still loading is in the file system now.
+EMSCRIPTEN_KEEPALIVE void ovf_files_arrived() {
+    LaterFiles::getInstance().arrived();
 }
 
 }  // extern "C"

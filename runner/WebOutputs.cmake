@@ -6,6 +6,10 @@
 #   art-1x.js, art-2x.js  those pictures at 1x (into /resources) or at 2x (into
 #                         /resources-2x), each a loader and its .data: the page
 #                         loads one of them before the game;
+#   later.data, art-1x-later.data, art-2x-later.data (each with NAME.json, its
+#                         files' places in it): what the splash and the title
+#                         do not need, which the page loads after its play
+#                         button (web/first-files.txt says what comes first);
 #   ovenfrolic-runner.js  the headless script runner, for the page tests, with
 #                         all of the 1x set in its data: the page writes the
 #                         script into the virtual file system and passes
@@ -49,6 +53,30 @@ foreach(density 1x 2x)
     VERBATIM)
   list(APPEND OVF_WEB_ART_OUTPUTS ${OVF_WEB_OUT}/art-${density}.data)
 endforeach()
+# The later packages: the packager's data and its list of files, which the
+# page reads itself (its loader would load them before the game starts).
+foreach(package later art-1x-later art-2x-later)
+  set(folder ${package})
+  set(mount /resources)
+  if(package STREQUAL later)
+    set(folder common-later)
+  elseif(package STREQUAL art-2x-later)
+    set(mount /resources-2x)
+  endif()
+  add_custom_command(
+    OUTPUT ${OVF_WEB_OUT}/${package}.data ${OVF_WEB_OUT}/${package}.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${OVF_WEB_OUT}
+    COMMAND ${Python3_EXECUTABLE} ${OVF_FILE_PACKAGER} ${package}.data
+            --preload ${OVF_WEB_RESOURCES_DIR}/${folder}@${mount} --separate-metadata
+            --js-output=${package}.loader.js
+    COMMAND ${CMAKE_COMMAND} -E rename ${package}.loader.js.metadata ${package}.json
+    COMMAND ${CMAKE_COMMAND} -E remove ${package}.loader.js
+    WORKING_DIRECTORY ${OVF_WEB_OUT}
+    DEPENDS ${OVF_WEB_RESOURCES_STAMP}
+    COMMENT "Packing the page's later files (${package})"
+    VERBATIM)
+  list(APPEND OVF_WEB_ART_OUTPUTS ${OVF_WEB_OUT}/${package}.data)
+endforeach()
 add_custom_target(web_art_packages ALL DEPENDS ${OVF_WEB_ART_OUTPUTS})
 add_dependencies(web_art_packages web_resources)
 
@@ -68,4 +96,6 @@ add_executable(ovf_web_runner main.cpp)
 # The runner returns from main when its script ends: the runtime exits then,
 # which flushes standard output into the page.
 ovf_web_module(ovf_web_runner ovenfrolic-runner -sEXIT_RUNTIME=1
-               "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources")
+               "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources"
+               "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/common-later@/resources"
+               "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x-later@/resources")

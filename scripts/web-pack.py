@@ -3,8 +3,8 @@
 (scripts/web calls it after copying the page beside the modules).
 
 - ovf-build.js: the build's version and the files the service worker keeps
-  (the page, its loader, the module, the data, the icons, and the picture set
-  of the screen's density, `art`);
+  (the page, its loader, the module, the data and what comes after the play
+  button, the icons, and the picture set of the screen's density, `art`);
 - sw.js: the page's service worker with that version written in, so that a
   new build is a new worker and replaces the whole set at once;
 - NAME.gz beside each text, module and data file, for servers that send them
@@ -26,11 +26,14 @@ OFFLINE = [
     "ovenfrolic.js",
     "ovenfrolic.wasm",
     "ovenfrolic.data",
+    "later.json",
+    "later.data",
     "icons/ovenfrolic-192.png",
     "icons/ovenfrolic-512.png",
 ]
 # Each screen keeps the one picture set it loads.
-ART = {"1x": ["art-1x.js", "art-1x.data"], "2x": ["art-2x.js", "art-2x.data"]}
+ART = {d: [f"art-{d}.js", f"art-{d}.data", f"art-{d}-later.json", f"art-{d}-later.data"]
+       for d in ("1x", "2x")}
 COMPRESSED = {".html", ".js", ".css", ".webmanifest", ".json", ".wasm", ".data"}
 
 

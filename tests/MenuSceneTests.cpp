@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ShellTestSupport.h"
+#include "app/LaterFiles.h"
 #include "app/MenuScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -203,6 +204,49 @@ TEST_F(MenuSceneTest, PlayLeavesForTheSelectionAtOnceShowingTheBanner) {
     EXPECT_EQ(recorder_.count("sound", kButtonSound), 1);
     EXPECT_EQ(runningSceneName(), "SelectionScene");
     EXPECT_FALSE(eng::Director::getInstance().isInTransition());
+}
+
+// In the page the title plays before the rest of the files have come.
+TEST_F(MenuSceneTest, PlayBeforeTheLaterFilesHaveComeWaitsForThemOnTheTitle) {
+    LaterFiles& later = LaterFiles::getInstance();
+    std::vector<bool> waiting;
+    later.setWaitingListener([&](bool w) { waiting.push_back(w); });
+    later.expect();
+    startMenu();
+    wait(2.f);
+    recorder_.clear();
+    down(centreOf("mainscene/playbtn.png"));
+    up(centreOf("mainscene/playbtn.png"));
+    EXPECT_EQ(recorder_.count("host", "ShowBanner"), 1);
+    EXPECT_EQ(recorder_.count("sound", kButtonSound), 1);
+    EXPECT_EQ(waiting, std::vector<bool>{true});
+    // A second tap while waiting asks again; the title goes on meanwhile.
+    tap(centreOf("mainscene/playbtn.png"));
+    tap(centreOf(kSoundOn));
+    wait(1.f);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_EQ(effectsVolume(), 0.f);
+
+    later.arrived();
+    EXPECT_EQ(waiting, (std::vector<bool>{true, false}));
+    frames(2);
+    EXPECT_EQ(runningSceneName(), "SelectionScene");
+    EXPECT_EQ(recorder_.count("scene", "SelectionScene"), 1);
+}
+
+TEST_F(MenuSceneTest, ATitleLeftWhileWaitingNeverChangesTheSceneWhenTheFilesCome) {
+    LaterFiles& later = LaterFiles::getInstance();
+    later.expect();
+    startMenu();
+    wait(2.f);
+    tap(centreOf("mainscene/playbtn.png"));
+    // Another title takes the stage (the game started again in the page).
+    run(MenuScene::scene());
+    frames(1);
+    later.arrived();
+    frames(3);
+    EXPECT_EQ(runningSceneName(), "MenuScene");
+    EXPECT_EQ(recorder_.count("scene", "SelectionScene"), 0);
 }
 
 TEST_F(MenuSceneTest, BackKeyEndsTheGameWithoutAsking) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LaterFiles.h"
 #include "engine/Audio.h"
 #include "engine/DesktopHost.h"
 #include "engine/Director.h"
@@ -93,6 +94,7 @@ protected:
         director.reset();
         director.setDesignResolution({640.f, 960.f});
         director.setFrameSize({640.f, 960.f});
+        LaterFiles::getInstance().reset();
         eng::AudioEngine::init(true);
         auto& audio = eng::AudioEngine::getInstance();
         audio.stopBackgroundMusic();

@@ -1,5 +1,7 @@
 // The page around the game module: fits the canvas, loads the pictures for the
-// screen's density, shows the loading screen and waits for a first tap (a browser keeps sound locked until one), turns
+// screen's density (what the splash and the title need first, the rest while
+// the title plays), shows the loading screen and waits for a first tap (a
+// browser keeps sound locked until one), turns
 // the browser's back button into the game's back key, draws the grown-ups'
 // check before any link or the store page opens, and keeps the game for
 // offline play (sw.js). window.ovfPage tells tests (and curious grown-ups)
@@ -33,6 +35,8 @@
         errors: [],
         links: [],  // links a grown-up let through
         offline: "none",  // the service worker: "none", "installing", "ready"
+        later: "coming",  // the files after the title: "coming", "here", "failed"
+        waiting: false,  // the game waits for them (its play button was pressed)
     };
     window.ovfPage = page;
 
@@ -300,6 +304,25 @@
         progressFill.style.width = percent + "%";
         progress.setAttribute("aria-valuenow", String(percent));
     }
+    // The game waits for its later files (the title's play button): a bar
+    // over the title until they are in.
+    const waitOverlay = document.getElementById("wait");
+    const waitFill = document.getElementById("wait-progress-fill");
+    const waitBar = document.getElementById("wait-progress");
+    const waitNote = document.getElementById("wait-note");
+    function showWaiting(on) {
+        page.waiting = on && page.later !== "here";
+        waitOverlay.hidden = !page.waiting;
+        showWaitProgress();
+    }
+    function showWaitProgress() {
+        if (!page.waiting) return;
+        const { got, total } = laterProgress;
+        const percent = total > 0 ? Math.min(100, Math.round((got / total) * 100)) : 0;
+        waitFill.style.width = percent + "%";
+        waitBar.setAttribute("aria-valuenow", String(percent));
+    }
+
     function tapped(event) {
         if (!onStart || updating) return;
         if (event) event.preventDefault();
@@ -322,6 +345,81 @@
     if (params.get("scene")) args.push("--scene", params.get("scene"));
     if (params.get("seed")) args.push("--seed", params.get("seed"));
 
+    // The pictures that come in two densities, each set a package of its own:
+    // the 2x set where a CSS pixel has 1.5 device pixels or more (the game
+    // draws with it there), else the 1x set, so a 1x screen downloads only 1x.
+    const density = (window.devicePixelRatio || 1) >= 1.5 ? "2x" : "1x";
+
+    // ---- the files after the title: the splash and the title come with the
+    // module; the rest downloads once the play button shows (so it takes no
+    // bandwidth from them) and goes into the module's file system. A game
+    // started on another scene (?scene=) waits for all of it instead.
+
+    const LATER = ["later", "art-" + density + "-later"];
+    const allFirst = Boolean(params.get("scene"));
+    let fsReady = false;  // the module's file system takes files (its preRun ran)
+    let runtimeReady = false;
+    let laterFetch = null;
+    let laterFiles = null;  // fetched, not yet written: [{ meta, bytes }]
+    const laterProgress = { got: 0, total: 0 };
+
+    async function fetchPackage(name) {
+        const meta = await (await fetch(name + ".json")).json();
+        laterProgress.total += meta.remote_package_size;
+        const response = await fetch(name + ".data");
+        if (!response.ok) throw new Error(name + ".data: " + response.status);
+        const bytes = new Uint8Array(meta.remote_package_size);
+        const reader = response.body.getReader();
+        let at = 0;
+        for (;;) {
+            const { done, value } = await reader.read();
+            if (done) break;
+            if (at + value.length > bytes.length) throw new Error(name + ".data is too long");
+            bytes.set(value, at);
+            at += value.length;
+            laterProgress.got += value.length;
+            showWaitProgress();
+        }
+        if (at !== bytes.length) throw new Error(name + ".data ends early");
+        return { meta, bytes };
+    }
+    function fetchLater() {
+        if (laterFetch) return laterFetch;
+        laterFetch = Promise.all(LATER.map(fetchPackage))
+            .then((packages) => {
+                laterFiles = packages;
+                writeLater();
+            })
+            .catch((e) => {
+                page.later = "failed";
+                printErr("error: the game's later files could not be loaded: " + e);
+                startNote.textContent = "The game could not be loaded.";
+                waitNote.textContent = "The game could not be loaded. Check the connection and load the page again.";
+            });
+        return laterFetch;
+    }
+    // Into the file system once both the files and the file system are there.
+    function writeLater() {
+        if (!laterFiles || !fsReady) return;
+        const M = window.Module;
+        for (const { meta, bytes } of laterFiles) {
+            for (const f of meta.files) {
+                const slash = f.filename.lastIndexOf("/");
+                const dir = f.filename.slice(0, slash);
+                M.FS_createPath("/", dir.slice(1), true, true);
+                M.FS_createDataFile(dir, f.filename.slice(slash + 1),
+                    bytes.subarray(f.start, f.end), true, true, true);
+            }
+        }
+        laterFiles = null;
+        page.later = "here";
+        M.ovfFilesComing = false;
+        if (allFirst) runDependency("removeRunDependency")("ovf-later-files");
+        if (runtimeReady && M._ovf_files_arrived) M._ovf_files_arrived();
+        showWaiting(false);
+        registerServiceWorker();
+    }
+
     let waiting = false;  // the first-tap run dependency is in place
     // Older Emscripten output keeps these as globals only.
     const runDependency = (name) => window.Module[name] || window[name];
@@ -332,8 +430,11 @@
         printErr,
         ovfOpenLink: askGrownUp,
         ovfGameEnded: gameEnded,
+        // The game's start asks: do files come after it has started?
+        ovfFilesComing: !allFirst,
         ovfReport: (what, value) => {
             page.reports.push(what + "=" + value);
+            if (what === "waiting") showWaiting(value === "files");
             if (what === "scene") {
                 page.scene = value;
                 if (page.firstSceneMs === null) page.firstSceneMs = performance.now();
@@ -343,11 +444,16 @@
         },
         // The game starts on the first tap, with the module already loaded.
         preRun: [() => {
+            fsReady = true;
+            if (allFirst && page.later === "coming")
+                runDependency("addRunDependency")("ovf-later-files");
+            writeLater();
             if (page.started) return;
             waiting = true;
             runDependency("addRunDependency")("ovf-first-tap");
         }],
         onRuntimeInitialized: () => {
+            runtimeReady = true;
             page.running = true;
         },
         onAbort: () => {
@@ -364,6 +470,7 @@
         monitorRunDependencies: (left) => {
             if (waiting && left === 1 && !onStart && !page.started) {
                 showProgress(1);
+                fetchLater();
                 offerStart(() => {
                     armBackButton();
                     canvas.focus();
@@ -373,11 +480,8 @@
         },
     };
 
-    // The pictures that come in two densities, each set a package of its own:
-    // the 2x set where a CSS pixel has 1.5 device pixels or more (the game
-    // draws with it there), else the 1x set, so a 1x screen downloads only 1x.
-    // Its loader runs before the game's, whose start waits for the package.
-    const density = (window.devicePixelRatio || 1) >= 1.5 ? "2x" : "1x";
+    // The picture set's loader runs before the game's, whose start waits for
+    // the package.
     page.art = "art-" + density + ".js";
     for (const src of [page.art, GAME_SCRIPT]) {
         const script = document.createElement("script");
@@ -391,12 +495,21 @@
         document.body.appendChild(script);
     }
 
+    if (allFirst) fetchLater();
+
     // ---- offline: the service worker keeps this build's files (ovf-build.js
     // lists them); a newer build waits until a page that has not started yet
-    // can take it whole, by loading again
+    // can take it whole, by loading again. On a first visit it registers once
+    // every file is here: its own downloads would take the bandwidth the game
+    // needs to start.
 
-    const build = self.ovfBuild;
-    if ("serviceWorker" in navigator && build && Object.keys(build.files || {}).length) {
+    let registered = false;
+    function registerServiceWorker() {
+        const build = self.ovfBuild;
+        if (registered || !("serviceWorker" in navigator) || !build ||
+            !Object.keys(build.files || {}).length)
+            return;
+        registered = true;
         page.offline = "installing";
         const takeUpdate = (worker) => {
             if (!worker || page.started || !navigator.serviceWorker.controller) return;
@@ -432,4 +545,6 @@
             location.reload();
         });
     }
+    // A return visit: the worker serves the files, and looks for a newer build at once.
+    if ("serviceWorker" in navigator && navigator.serviceWorker.controller) registerServiceWorker();
 })();

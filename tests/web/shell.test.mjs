@@ -27,6 +27,11 @@ function stubBuildFiles() {
     writeFileSync(join(dir, "ovenfrolic.wasm"), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
     writeFileSync(join(dir, "ovenfrolic.data"), "");
     for (const d of ["1x", "2x"]) writeFileSync(join(dir, `art-${d}.data`), "");
+    // The files after the title: none.
+    for (const name of ["later", "art-1x-later", "art-2x-later"]) {
+        writeFileSync(join(dir, `${name}.json`), JSON.stringify({ files: [], remote_package_size: 0 }));
+        writeFileSync(join(dir, `${name}.data`), "");
+    }
     return dir;
 }
 
