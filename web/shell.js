@@ -36,6 +36,7 @@
         links: [],  // links a grown-up let through
         offline: "none",  // the service worker: "none", "installing", "ready"
         later: "coming",  // the files after the title: "coming", "here", "failed"
+        laterMs: null,  // page time they were all in
         waiting: false,  // the game waits for them (its play button was pressed)
     };
     window.ovfPage = page;
@@ -363,22 +364,35 @@
     let laterFiles = null;  // fetched, not yet written: [{ meta, bytes }]
     const laterProgress = { got: 0, total: 0 };
 
+    // A package's list of files and its data, asked for together (one
+    // round trip, not two).
     async function fetchPackage(name) {
-        const meta = await (await fetch(name + ".json")).json();
-        laterProgress.total += meta.remote_package_size;
+        const listed = fetch(name + ".json").then((r) => {
+            if (!r.ok) throw new Error(name + ".json: " + r.status);
+            return r.json();
+        }).then((meta) => {
+            laterProgress.total += meta.remote_package_size;
+            showWaitProgress();
+            return meta;
+        });
         const response = await fetch(name + ".data");
         if (!response.ok) throw new Error(name + ".data: " + response.status);
-        const bytes = new Uint8Array(meta.remote_package_size);
+        const chunks = [];
         const reader = response.body.getReader();
-        let at = 0;
         for (;;) {
             const { done, value } = await reader.read();
             if (done) break;
-            if (at + value.length > bytes.length) throw new Error(name + ".data is too long");
-            bytes.set(value, at);
-            at += value.length;
+            chunks.push(value);
             laterProgress.got += value.length;
             showWaitProgress();
+        }
+        const meta = await listed;
+        const bytes = new Uint8Array(meta.remote_package_size);
+        let at = 0;
+        for (const c of chunks) {
+            if (at + c.length > bytes.length) throw new Error(name + ".data is too long");
+            bytes.set(c, at);
+            at += c.length;
         }
         if (at !== bytes.length) throw new Error(name + ".data ends early");
         return { meta, bytes };
@@ -413,6 +427,7 @@
         }
         laterFiles = null;
         page.later = "here";
+        page.laterMs = performance.now();
         M.ovfFilesComing = false;
         if (allFirst) runDependency("removeRunDependency")("ovf-later-files");
         if (runtimeReady && M._ovf_files_arrived) M._ovf_files_arrived();

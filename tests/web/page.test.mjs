@@ -290,3 +290,79 @@ describe("the title's back button", () => {
         }
     });
 });
+
+describe("the files after the title", () => {
+    test("come once the play button shows; the title plays without them and its PLAY waits",
+        async () => {
+            const server = await serveBuild();
+            const browser = await launch();
+            try {
+                const page = await browser.newPage();
+                const seen = watchConsole(page);
+                await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3,
+                    hasTouch: true, isMobile: true });
+                // The later packages are held until the test lets them through.
+                const held = [];
+                const asked = [];
+                await page.setRequestInterception(true);
+                page.on("request", (r) => {
+                    const file = new URL(r.url()).pathname.slice(1);
+                    if (/-?later\.(data|json)$/.test(file)) {
+                        asked.push(file);
+                        held.push(r);
+                    } else {
+                        r.continue();
+                    }
+                });
+                await page.goto(`${server.url}/${GAME_PAGE}?seed=1`);
+                await waitFor(page, () => !document.getElementById("start-button").disabled,
+                    undefined, 120000);
+                // Nothing of them was asked for before the play button showed.
+                const readyAt = await page.evaluate(() => window.ovfPage.readyMs);
+                const laterStarts = await page.evaluate(() => performance.getEntriesByType(
+                    "resource").filter((e) => /later\./.test(e.name)).map((e) => e.startTime));
+                assert.ok(laterStarts.every((t) => t >= readyAt), String(laterStarts));
+                for (let i = 0; i < 100 && asked.length < 2; i++)
+                    await new Promise((r) => setTimeout(r, 100));
+                assert.ok(asked.every((f) => f === "later.json" || f === "art-2x-later.json"),
+                    asked.join(", "));
+
+                await page.click("#start-button");
+                await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
+                // The pieces pop in, and at 5 s the first car drives by with its sound.
+                await waitFor(page, () => window.ovfPage.reports.includes(
+                    "sound=sounds/Main Menu_Car 01.mp3"), undefined, 15000);
+                await new Promise((r) => setTimeout(r, 500));
+                assert.ok(colourCount(await canvasShot(page)) > 40, "the title is drawn");
+                assert.equal(await page.evaluate(() => window.ovfPage.music), "playing");
+                assert.equal(await page.evaluate(() => window.ovfPage.later), "coming");
+
+                const cdp = await page.createCDPSession();
+                const at = await designToPage(page, ...PLAY);
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+                    touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+                await waitFor(page, () => window.ovfPage.waiting, undefined, 5000);
+                await new Promise((r) => setTimeout(r, 1000));
+                const onTitle = await page.evaluate(() => ({ scene: window.ovfPage.scene,
+                    bar: !document.getElementById("wait").hidden }));
+                assert.deepEqual(onTitle, { scene: "MenuScene", bar: true });
+
+                // Through they come, bit by bit: the counter opens, the bar goes.
+                page.removeAllListeners("request");
+                page.on("request", (r) => r.continue());
+                for (const r of held.splice(0)) r.continue();
+                await waitFor(page, () => window.ovfPage.scene === "SelectionScene", undefined,
+                    30000);
+                assert.equal(await page.evaluate(() => document.getElementById("wait").hidden),
+                    true);
+                await new Promise((r) => setTimeout(r, 2000));  // the customer walks in
+                assert.ok(colourCount(await canvasShot(page)) > 40, "the counter is drawn");
+                assert.deepEqual(seen.pageErrors, []);
+                assert.deepEqual(seen.error, []);
+            } finally {
+                await browser.close();
+                await server.close();
+            }
+        });
+});

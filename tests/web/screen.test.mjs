@@ -183,6 +183,9 @@ describe("the page on screens of other shapes and densities", () => {
             await new Promise((r) => setTimeout(r, 1500));  // the title's pieces fly in
             assert.ok(requests.includes("art-2x.data"), "the 2x pictures were not loaded");
             assert.ok(!requests.includes("art-1x.data"), "a 2x screen downloaded the 1x pictures too");
+            // And so with the pictures after the title (this game started on it: all first).
+            assert.ok(requests.includes("art-2x-later.data"), "the later 2x pictures were not loaded");
+            assert.ok(!requests.some((r) => r.startsWith("art-1x")), "a 2x screen downloaded 1x pictures");
             const { uploads, alpha } = await page.evaluate(async () => {
                 const bytes = window.Module.FS.readFile("/resources-2x/mainscene/playbtn.png");
                 const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),

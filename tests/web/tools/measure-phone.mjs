@@ -1,5 +1,6 @@
 // Measures the page as a phone meets it, for the README (not a test): what it
-// downloads compressed, the time to the play button over a 9 Mbit/s link with
+// downloads compressed, the time to the play button (and to the files after
+// the title, which come while it plays) over a 9 Mbit/s link with
 // 150 ms of latency (a first visit, served by scripts/web-serve.py as
 // scripts/web serves it), and the frames drawn a second on the title with a
 // display of 120 Hz.
@@ -75,7 +76,11 @@ async function timeToStart(url, runs) {
                 hasTouch: true, isMobile: true });
             await page.goto(`${url}/index.html`, { timeout: 120000 });
             await waitFor(page, () => window.ovfPage.readyMs !== null, undefined, 120000);
+            // A child taps at once: the title plays while the rest comes in.
+            await page.click("#start-button");
+            await waitFor(page, () => window.ovfPage.later === "here", undefined, 120000);
             const t = await page.evaluate(() => ({ ready: window.ovfPage.readyMs,
+                laterIn: window.ovfPage.laterMs,
                 streamed: window.ovfStreamed,
                 loads: performance.getEntriesByType("resource").map((e) =>
                     `${e.name.split("/").pop()} ${e.startTime.toFixed(0)}-${e.responseEnd.toFixed(0)} ${e.transferSize}`) }));
@@ -158,7 +163,8 @@ try {
     console.log(`| all | ${kb(sum("plain"))} | ${kb(sum("packed"))} |`);
     const starts = await timeToStart(server.url, 3);
     console.log(`\nplay button at 9 Mbit/s, 150 ms: ${starts.map((t) =>
-        t.ready.toFixed(0)).join(", ")} ms after navigation`);
+        t.ready.toFixed(0)).join(", ")} ms after navigation; the files after the title in at ` +
+        `${starts.map((t) => t.laterIn.toFixed(0)).join(", ")} ms`);
     if (process.env.OVF_MEASURE_DETAIL) for (const t of starts) console.log(t.loads.join("; "));
     console.log(`the module's compile started at ${starts.map((t) => t.streamed ?
         t.streamed.toFixed(0) + " ms (streamed)" : "? (not streamed)").join(", ")}; ` +
