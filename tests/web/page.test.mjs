@@ -322,10 +322,10 @@ describe("the files after the title", () => {
                 const laterStarts = await page.evaluate(() => performance.getEntriesByType(
                     "resource").filter((e) => /later\./.test(e.name)).map((e) => e.startTime));
                 assert.ok(laterStarts.every((t) => t >= readyAt), String(laterStarts));
-                for (let i = 0; i < 100 && asked.length < 2; i++)
+                for (let i = 0; i < 100 && asked.length < 4; i++)
                     await new Promise((r) => setTimeout(r, 100));
-                assert.ok(asked.every((f) => f === "later.json" || f === "art-2x-later.json"),
-                    asked.join(", "));
+                assert.deepEqual(asked.sort(), ["art-2x-later.data", "art-2x-later.json",
+                    "later.data", "later.json"]);
 
                 await page.click("#start-button");
                 await waitFor(page, () => window.ovfPage.scene === "MenuScene", undefined, 30000);
