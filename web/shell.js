@@ -397,14 +397,22 @@
         if (at !== bytes.length) throw new Error(name + ".data ends early");
         return { meta, bytes };
     }
-    function fetchLater() {
-        if (laterFetch) return laterFetch;
+    const LATER_TRIES = 4;  // a phone's connection drops now and then: try again, slower each time
+    function fetchLater(tries = 1) {
+        if (laterFetch && tries === 1) return laterFetch;
+        laterProgress.got = 0;
+        laterProgress.total = 0;
         laterFetch = Promise.all(LATER.map(fetchPackage))
             .then((packages) => {
                 laterFiles = packages;
                 writeLater();
             })
             .catch((e) => {
+                if (tries < LATER_TRIES) {
+                    console.log("the game's later files: " + e + "; trying again");
+                    return new Promise((r) => setTimeout(r, 1000 * tries))
+                        .then(() => fetchLater(tries + 1));
+                }
                 page.later = "failed";
                 printErr("error: the game's later files could not be loaded: " + e);
                 startNote.textContent = "The game could not be loaded.";

@@ -348,10 +348,14 @@ describe("the files after the title", () => {
                     bar: !document.getElementById("wait").hidden }));
                 assert.deepEqual(onTitle, { scene: "MenuScene", bar: true });
 
-                // Through they come, bit by bit: the counter opens, the bar goes.
+                // Through they come (the pictures at the second try, as on a
+                // connection that dropped): the counter opens, the bar goes.
                 page.removeAllListeners("request");
                 page.on("request", (r) => r.continue());
-                for (const r of held.splice(0)) r.continue();
+                for (const r of held.splice(0)) {
+                    if (r.url().endsWith("art-2x-later.data")) r.abort("connectionreset");
+                    else r.continue();
+                }
                 await waitFor(page, () => window.ovfPage.scene === "SelectionScene", undefined,
                     30000);
                 assert.equal(await page.evaluate(() => document.getElementById("wait").hidden),
@@ -359,7 +363,8 @@ describe("the files after the title", () => {
                 await new Promise((r) => setTimeout(r, 2000));  // the customer walks in
                 assert.ok(colourCount(await canvasShot(page)) > 40, "the counter is drawn");
                 assert.deepEqual(seen.pageErrors, []);
-                assert.deepEqual(seen.error, []);
+                // Only the browser's own line for the dropped download.
+                assert.deepEqual(seen.error, ["Failed to load resource: net::ERR_CONNECTION_RESET"]);
             } finally {
                 await browser.close();
                 await server.close();
