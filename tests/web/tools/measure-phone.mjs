@@ -2,8 +2,8 @@
 // downloads compressed, the time to the play button (and to the files after
 // the title, which come while it plays) over a 9 Mbit/s link with
 // 150 ms of latency (a first visit, served by scripts/web-serve.py as
-// scripts/web serves it), and the frames drawn a second on the title with a
-// display of 120 Hz.
+// scripts/web serves it), the game's frame callback with the CPU 4x slower,
+// and the frames drawn a second on the title with a display of 120 Hz.
 // usage: node tests/web/tools/measure-phone.mjs  (OVF_* settings as the tests)
 import { spawn } from "node:child_process";
 import { readFileSync, statSync } from "node:fs";
@@ -154,6 +154,67 @@ async function titleAt120Hz(url, seconds) {
     }
 }
 
+// The game's frame callback with the CPU 4x slower (a modest phone), on the
+// phone's shape at 3x: each scene still for 3 s, and the sauce scene with a
+// finger painting round the dough all the while (the heaviest frames: every
+// move paints the canvas).
+const STROKE = [[118, 798], [300, 400], [380, 380], [460, 400], [420, 560], [260, 560]];
+async function framesAt4xSlower(url, scenes) {
+    const rows = [];
+    const browser = await launch();
+    try {
+        for (const [scene, withFinger] of scenes) {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3,
+                hasTouch: true, isMobile: true });
+            await page.goto(`${url}/index.html?scene=${scene}&seed=1`);
+            await waitFor(page, () => !document.getElementById("start-button").disabled,
+                undefined, 120000);
+            await page.click("#start-button");
+            await new Promise((r) => setTimeout(r, 2500));
+            const cdp = await page.createCDPSession();
+            await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+            const at = async (x, y) => {
+                const box = await page.evaluate(() => {
+                    const b = document.getElementById("canvas").getBoundingClientRect();
+                    const w = Math.min(b.width, (b.height * 2) / 3);
+                    return { x: b.left + (b.width - w) / 2, y: b.top + (b.height - w * 1.5) / 2, w };
+                });
+                return { x: box.x + (x / 640) * box.w, y: box.y + (1 - y / 960) * box.w * 1.5, id: 1 };
+            };
+            let stroke = Promise.resolve();
+            let fingerDown = Boolean(withFinger);
+            if (fingerDown) {
+                stroke = (async () => {
+                    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+                        touchPoints: [await at(...STROKE[0])] });
+                    for (let i = 0; fingerDown; i++) {
+                        const a = STROKE[1 + (i % 5)];
+                        const b = STROKE[1 + ((i + 1) % 5)];
+                        for (let k = 0; k < 8 && fingerDown; k++) {
+                            const t = k / 8;
+                            await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+                                touchPoints: [await at(a[0] + (b[0] - a[0]) * t,
+                                    a[1] + (b[1] - a[1]) * t)] });
+                            await new Promise((r) => setTimeout(r, 16));
+                        }
+                    }
+                    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+                })();
+            }
+            await new Promise((r) => setTimeout(r, 3000));
+            const t = await page.evaluate(() => window.ovfPage.frameTimes(120));
+            fingerDown = false;
+            await stroke;
+            rows.push({ scene: scene + (withFinger ? " (painting)" : ""), ...t });
+            await page.close();
+        }
+    } finally {
+        await browser.close();
+    }
+    return rows;
+}
+
 const server = await scriptServer();
 try {
     const rows = sizes();
@@ -169,6 +230,10 @@ try {
     console.log(`the module's compile started at ${starts.map((t) => t.streamed ?
         t.streamed.toFixed(0) + " ms (streamed)" : "? (not streamed)").join(", ")}; ` +
         `fetched ${starts[0].wasmFetches} time(s), the data ${starts[0].dataFetches}`);
+    console.log("\n| scene, CPU 4x slower | frame callback mean | 95th percentile |\n|---|---|---|");
+    for (const r of await framesAt4xSlower(server.url, [["MenuScene"], ["CakeCreamMinigame"],
+        ["DonutToppingScene"], ["FruitsMiniGame"], ["PizzaSauceScene"], ["PizzaSauceScene", true]]))
+        console.log(`| ${r.scene} | ${r.mean.toFixed(2)} ms | ${r.p95.toFixed(2)} ms |`);
     const display = await titleAt120Hz(server.url, 5);
     console.log(`title at 120 Hz: ${display.frames.toFixed(1)} display frames a second, ` +
         `${display.drawn.toFixed(1)} drawn`);
