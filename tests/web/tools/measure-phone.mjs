@@ -4,7 +4,8 @@
 // 150 ms of latency (a first visit, served by scripts/web-serve.py as
 // scripts/web serves it), the game's frame callback with the CPU 4x slower,
 // and the frames drawn a second on the title with a display of 120 Hz.
-// usage: node tests/web/tools/measure-phone.mjs  (OVF_* settings as the tests)
+// usage: node tests/web/tools/measure-phone.mjs  (OVF_* settings as the tests;
+//        OVF_MEASURE_DPR=1 times only the start, of a 1x screen with the 1x set)
 import { spawn } from "node:child_process";
 import { readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -13,13 +14,15 @@ import { join } from "node:path";
 import { ROOT, WEB_DIR, launch, waitFor } from "../support.mjs";
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
+const DPR = Number(process.env.OVF_MEASURE_DPR || 3);
+const SET = DPR >= 1.5 ? "2x" : "1x";
 const build = JSON.parse(/self\.ovfBuild = (.*);/.exec(
     readFileSync(join(WEB_DIR, "ovf-build.js"), "utf8"))[1]);
 
-// What a visit at 3x downloads: the build's files and the 2x pictures.
+// What a visit downloads: the build's files and the pictures of its density.
 function sizes() {
     const rows = [];
-    for (const f of [...Object.keys(build.files), ...((build.art || {})["2x"] || [])]) {
+    for (const f of [...Object.keys(build.files), ...((build.art || {})[SET] || [])]) {
         const plain = statSync(join(WEB_DIR, f)).size;
         let packed = plain;
         try {
@@ -72,7 +75,7 @@ async function timeToStart(url, runs) {
             await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
             await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
                 downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 });
-            await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3,
+            await page.setViewport({ width: 390, height: 844, deviceScaleFactor: DPR,
                 hasTouch: true, isMobile: true });
             await page.goto(`${url}/index.html`, { timeout: 120000 });
             await waitFor(page, () => window.ovfPage.readyMs !== null, undefined, 120000);
@@ -230,13 +233,15 @@ try {
     console.log(`the module's compile started at ${starts.map((t) => t.streamed ?
         t.streamed.toFixed(0) + " ms (streamed)" : "? (not streamed)").join(", ")}; ` +
         `fetched ${starts[0].wasmFetches} time(s), the data ${starts[0].dataFetches}`);
-    console.log("\n| scene, CPU 4x slower | frame callback mean | 95th percentile |\n|---|---|---|");
-    for (const r of await framesAt4xSlower(server.url, [["MenuScene"], ["CakeCreamMinigame"],
-        ["DonutToppingScene"], ["FruitsMiniGame"], ["PizzaSauceScene"], ["PizzaSauceScene", true]]))
-        console.log(`| ${r.scene} | ${r.mean.toFixed(2)} ms | ${r.p95.toFixed(2)} ms |`);
-    const display = await titleAt120Hz(server.url, 5);
-    console.log(`title at 120 Hz: ${display.frames.toFixed(1)} display frames a second, ` +
-        `${display.drawn.toFixed(1)} drawn`);
+    if (!process.env.OVF_MEASURE_DPR) {  // else the start only
+        console.log("\n| scene, CPU 4x slower | frame callback mean | 95th percentile |\n|---|---|---|");
+        for (const r of await framesAt4xSlower(server.url, [["MenuScene"], ["CakeCreamMinigame"],
+            ["DonutToppingScene"], ["FruitsMiniGame"], ["PizzaSauceScene"], ["PizzaSauceScene", true]]))
+            console.log(`| ${r.scene} | ${r.mean.toFixed(2)} ms | ${r.p95.toFixed(2)} ms |`);
+        const display = await titleAt120Hz(server.url, 5);
+        console.log(`title at 120 Hz: ${display.frames.toFixed(1)} display frames a second, ` +
+            `${display.drawn.toFixed(1)} drawn`);
+    }
 } finally {
     server.close();
 }
