@@ -364,12 +364,25 @@
     let laterFiles = null;  // fetched, not yet written: [{ meta, bytes }]
     const laterProgress = { got: 0, total: 0 };
 
+    // What the page fetched itself goes into the cache the service worker of
+    // this build fills, so that its install does not download it again.
+    const keeping = [];  // the worker registers once these are in
+    function keepForOffline(file, response) {
+        const build = self.ovfBuild;
+        if (!build || !build.version || !("caches" in window)) return;
+        keeping.push(caches.open("ovf-" + build.version).then((cache) => cache.put(file, response))
+            .catch(() => { /* a full disk: the worker downloads it itself */ }));
+    }
+
     // A package's list of files and its data, asked for together (one
     // round trip, not two).
     async function fetchPackage(name) {
         const listed = fetch(name + ".json").then((r) => {
             if (!r.ok) throw new Error(name + ".json: " + r.status);
-            return r.json();
+            return r.clone().json().then((meta) => {
+                keepForOffline(name + ".json", r);
+                return meta;
+            });
         }).then((meta) => {
             laterProgress.total += meta.remote_package_size;
             showWaitProgress();
@@ -395,6 +408,8 @@
             at += c.length;
         }
         if (at !== bytes.length) throw new Error(name + ".data ends early");
+        keepForOffline(name + ".data", new Response(bytes,
+            { headers: { "Content-Type": "application/octet-stream" } }));
         return { meta, bytes };
     }
     const LATER_TRIES = 4;  // a phone's connection drops now and then: try again, slower each time
@@ -440,7 +455,7 @@
         if (allFirst) runDependency("removeRunDependency")("ovf-later-files");
         if (runtimeReady && M._ovf_files_arrived) M._ovf_files_arrived();
         showWaiting(false);
-        registerServiceWorker();
+        Promise.all(keeping).then(registerServiceWorker);
     }
 
     let waiting = false;  // the first-tap run dependency is in place

@@ -15,9 +15,14 @@ const ART = new URL(self.location.href).searchParams.get("art");
 
 self.addEventListener("install", (event) => {
     const files = [...Object.keys(self.ovfBuild.files), ...((self.ovfBuild.art || {})[ART] || [])];
-    event.waitUntil(caches.open(CACHE).then((cache) =>
-        // Past the browser's HTTP cache: the files of this build, not older copies.
-        cache.addAll(["./", ...files].map((f) => new Request(f, { cache: "reload" })))));
+    event.waitUntil(caches.open(CACHE).then(async (cache) => {
+        // What a page of this build kept here already (the packages it loaded
+        // after its play button) is not downloaded a second time; the rest
+        // comes past the browser's HTTP cache: this build's files, not older copies.
+        const missing = [];
+        for (const f of ["./", ...files]) if (!(await cache.match(f))) missing.push(f);
+        await cache.addAll(missing.map((f) => new Request(f, { cache: "reload" })));
+    }));
 });
 
 // The page asks for a waiting build while it has not started the game.

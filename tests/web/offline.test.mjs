@@ -52,6 +52,11 @@ describe("offline and installed", () => {
         const seen = watchConsole(page);
         await visit(page);
         await offlineReady(page);
+        // A first visit: the worker kept the page's own copy of what came after
+        // the play button instead of downloading it again.
+        const asked = server.requests.map((u) => u.split("?")[0]);
+        for (const f of ["/later.json", "/later.data", "/art-1x-later.json", "/art-1x-later.data"])
+            assert.equal(asked.filter((u) => u === f).length, 1, f);
         const cdp = await page.createCDPSession();
         const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
         assert.deepEqual(installabilityErrors, []);

@@ -33,8 +33,9 @@ const TYPES = {
 // While `offline` is set it answers nothing (the connection is dropped) and
 // notes what still came.
 export async function serve(mounts) {
-    const handle = { offline: false, requestsWhileOffline: [] };
+    const handle = { offline: false, requestsWhileOffline: [], requests: [] };
     const server = createServer((req, res) => {
+        handle.requests.push(req.url);
         if (handle.offline) {
             handle.requestsWhileOffline.push(req.url);
             req.socket.destroy();
