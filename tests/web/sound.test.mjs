@@ -4,9 +4,10 @@
 // and padding dropped): its first turn starts at the first sample, and at the
 // seam the next turn follows the last sample at once, with no gap or leftover.
 //
-// The page's audio context is a stand-in at 44.1 kHz whose node the test pulls
-// as fast as it likes: what comes out is what SDL hands the browser, sample for
-// sample, with no resampling to blur it and no waiting in real time.
+// The page's audio context is a stand-in at 44.1 kHz (the rate web/shell.js
+// makes the module's context at) whose node the test pulls as fast as it
+// likes: what comes out is what SDL hands the browser, sample for sample, with
+// no waiting in real time.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
