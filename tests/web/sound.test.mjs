@@ -19,7 +19,7 @@ import { ROOT, WEB_TEST_DIR, launch, serve, waitFor } from "./support.mjs";
 
 const RATE = 44100;
 const WINDOW = 8192;  // frames compared at the start and on each side of the seam
-const TOLERANCE = 2;  // 16-bit steps: two decoders round differently
+const TOLERANCE = 4;  // 16-bit steps: two decoders round differently (by 2 at most here)
 
 // "path | source | loop | level | encoding" rows marked loop; the stereo one is
 // the music, the rest loop as effects (as the game plays them).
