@@ -99,3 +99,17 @@ ovf_web_module(ovf_web_runner ovenfrolic-runner -sEXIT_RUNTIME=1
                "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x@/resources"
                "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/common-later@/resources"
                "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/art-1x-later@/resources")
+
+# The page tests' own modules, beside the page's folder rather than in it:
+#   sound-probe.js  one sound of the game's data played looping through the
+#                   engine's audio, for the test to pull what the page's
+#                   device would play (runner/tools/WebSoundProbe.cpp).
+set(OVF_WEB_TEST_OUT ${OVF_WEB_OUT}-tests CACHE PATH "Where the page tests' own modules go")
+add_executable(ovf_web_sound_probe tools/WebSoundProbe.cpp)
+set_target_properties(ovf_web_sound_probe PROPERTIES OUTPUT_NAME sound-probe SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${OVF_WEB_TEST_OUT}
+                      LINK_DEPENDS ${OVF_WEB_RESOURCES_STAMP})
+target_link_options(ovf_web_sound_probe PRIVATE ${OVF_WEB_LINK_OPTIONS}
+                    "SHELL:--preload-file ${OVF_WEB_RESOURCES_DIR}/common-later@/resources")
+target_link_libraries(ovf_web_sound_probe PRIVATE ovf_engine)
+add_dependencies(ovf_web_sound_probe web_resources)

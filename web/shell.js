@@ -60,15 +60,21 @@
     // Registered before the module's own handler, which reads the new size.
     window.addEventListener("resize", fit);
 
-    // ---- sound: every AudioContext the module makes is resumed on the first tap
+    // ---- sound: every AudioContext the module makes is resumed on the first tap,
+    // and runs at the rate of the game's sounds unless the module asks for
+    // another: SDL then plays them as they are, and the browser resamples the
+    // context's output for the device as one stream. Resampled by SDL (at a
+    // device's 48 kHz), a looping effect is converted whole and each turn ends
+    // short by a few frames, with a click.
 
+    const SOUND_RATE = 44100;
     const audioContexts = [];
     for (const name of ["AudioContext", "webkitAudioContext"]) {
         const Original = window[name];
         if (typeof Original !== "function") continue;
         window[name] = class extends Original {
             constructor(...args) {
-                super(...args);
+                super(...(args.length ? args : [{ sampleRate: SOUND_RATE }]));
                 audioContexts.push(this);
                 if (page.started) this.resume();
             }

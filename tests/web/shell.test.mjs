@@ -163,6 +163,24 @@ describe("page shell", () => {
         await page.close();
     });
 
+    test("the module's sound runs at the sounds' own 44.1 kHz on a 48 kHz device", async () => {
+        const page = await browser.newPage();
+        // As most phones are: a context made without a rate gets the device's.
+        await page.evaluateOnNewDocument(() => {
+            const Device = window.AudioContext;
+            window.AudioContext = class extends Device {
+                constructor(options) {
+                    super({ sampleRate: 48000, ...options });
+                }
+            };
+        });
+        await page.goto(`${server.url}/index.html`);
+        await tapStart(page);
+        assert.deepEqual(await page.evaluate(() => window.stubModule.contexts.map((c) => c.sampleRate)),
+            [44100, 44100]);
+        await page.close();
+    });
+
     test("the browser's back button is the back key and stays in the game", async () => {
         const { page } = await open();
         await tapStart(page);

@@ -12,6 +12,8 @@ import puppeteer from "puppeteer-core";
 export const ROOT = resolve(fileURLToPath(new URL("../..", import.meta.url)));
 // The browser build (scripts/web --build-only) and the native runner to compare with.
 export const WEB_DIR = resolve(process.env.OVF_WEB_DIR || join(ROOT, "build/web"));
+// The page tests' own modules, built beside it (runner/WebOutputs.cmake).
+export const WEB_TEST_DIR = resolve(process.env.OVF_WEB_TEST_DIR || `${WEB_DIR}-tests`);
 export const NATIVE_RUNNER = resolve(
     process.env.OVF_NATIVE_RUNNER || join(ROOT, "build/test/runner/ovenfrolic"));
 export const SCRIPTS_DIR = join(ROOT, "tests/scripts");
