@@ -20,11 +20,8 @@ that is gone are removed too.
 
 import argparse
 import concurrent.futures
-import hashlib
 import io
-import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -34,6 +31,8 @@ from PIL import Image
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+import render_cache  # noqa: E402
+from render_cache import digest  # noqa: E402
 import svgsource  # noqa: E402
 
 # How far a backdrop is drawn beyond its 640 x 960 box: enough for a phone held
@@ -163,14 +162,6 @@ def render_icons(source, stylesheet):
     return out
 
 
-def digest(*parts):
-    h = hashlib.sha256()
-    for p in parts:
-        h.update(p if isinstance(p, bytes) else p.encode("utf-8"))
-        h.update(b"\0")
-    return h.hexdigest()
-
-
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--manifest", required=True)
@@ -215,13 +206,11 @@ def main(argv):
                 errors.append(f"{svg}: no picture row of the manifest is drawn by it")
 
     versions = tool_versions()
-    fixed = digest(versions, (HERE / "render_art.py").read_bytes(), (HERE / "svgsource.py").read_bytes(),
+    fixed = digest(versions, *((HERE / name).read_bytes() for name in
+                                ("render_art.py", "svgsource.py", "render_cache.py")),
                    Path(stylesheet).read_bytes(), str(args.scale))
     cache_file = out / CACHE_NAME
-    try:
-        cache = json.loads(cache_file.read_text())
-    except (OSError, ValueError):
-        cache = {}
+    cache = render_cache.load(cache_file)
 
     jobs = []  # (key, render function, made-from digest)
     missing = []
@@ -294,8 +283,7 @@ def main(argv):
         for key in [k for k in cache if k not in wanted and k != "icons"]:
             for rel in cache.pop(key).get("files", {}):
                 (out / rel).unlink(missing_ok=True)
-    out.mkdir(parents=True, exist_ok=True)
-    cache_file.write_text(json.dumps(cache, indent=0, sort_keys=True))
+    render_cache.save(cache_file, cache)
     if errors:
         for e in sorted(errors):
             print("render_art: " + e, file=sys.stderr)

@@ -18,8 +18,6 @@ and what it came out as.
 
 import argparse
 import concurrent.futures
-import hashlib
-import json
 import os
 import subprocess
 import sys
@@ -31,6 +29,8 @@ import numpy as np
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+import render_cache  # noqa: E402
+from render_cache import digest  # noqa: E402
 import loudness  # noqa: E402
 import sound_recipe  # noqa: E402
 import sound_score  # noqa: E402
@@ -112,14 +112,6 @@ def versions():
         except (OSError, subprocess.CalledProcessError) as e:
             raise SoundError(f"{tool} is missing ({e}); run scripts/install-deps") from e
     return found + f"numpy {np.__version__}\n"
-
-
-def digest(*parts):
-    h = hashlib.sha256()
-    for p in parts:
-        h.update(p if isinstance(p, bytes) else p.encode("utf-8"))
-        h.update(b"\0")
-    return h.hexdigest()
 
 
 # --- rendering ---------------------------------------------------------------
@@ -319,7 +311,7 @@ def render_job(row_line, sounds_dir, seed):
     return render_one(Row(row_line, 0), sounds_dir, seed)
 
 
-TOOLS = ("render_sound.py", "loudness.py", "sound_recipe.py", "sound_score.py")
+TOOLS = ("render_sound.py", "render_cache.py", "loudness.py", "sound_recipe.py", "sound_score.py")
 
 
 def tools_digest():
@@ -390,10 +382,7 @@ def main(argv):
         return 1
 
     cache_file = out / CACHE_NAME
-    try:
-        cache = json.loads(cache_file.read_text())
-    except (OSError, ValueError):
-        cache = {}
+    cache = render_cache.load(cache_file)
 
     def current(row):
         entry = cache.get(row.path)
@@ -416,8 +405,7 @@ def main(argv):
             f.parent.mkdir(parents=True, exist_ok=True)
             f.write_bytes(data)
             cache[row.path] = {"from": made_from(row, sounds, tools), "file": digest(data), **report}
-    out.mkdir(parents=True, exist_ok=True)
-    cache_file.write_text(json.dumps(cache, indent=0, sort_keys=True))
+    render_cache.save(cache_file, cache)
     if errors:
         for e in sorted(errors):
             print("render_sound: " + e, file=sys.stderr)
