@@ -17,7 +17,6 @@ public:
     // The host: some files are still on their way / every file is here now.
     void expect();
     void arrived();
-    bool allHere() const { return allHere_; }
 
     // Runs `then` at once if every file is here. Otherwise runs it on the
     // first frame of `owner` after they have come, if `owner` is still on the

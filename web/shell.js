@@ -19,7 +19,6 @@
     const startWords = document.getElementById("start-words");
     const startNote = document.getElementById("start-note");
     const progress = document.getElementById("start-progress");
-    const progressFill = document.getElementById("start-progress-fill");
 
     const page = {
         scene: "",
@@ -306,15 +305,16 @@
         startNote.textContent = "";
         if (page.readyMs === null) page.readyMs = performance.now();
     }
-    function showProgress(fraction) {
+    // A bar of the page's (its fill the bar's one child) at `fraction` of full.
+    function fillBar(bar, fraction) {
         const percent = Math.max(0, Math.min(100, Math.round(fraction * 100)));
-        progressFill.style.width = percent + "%";
-        progress.setAttribute("aria-valuenow", String(percent));
+        bar.firstElementChild.style.width = percent + "%";
+        bar.setAttribute("aria-valuenow", String(percent));
     }
+    const showProgress = (fraction) => fillBar(progress, fraction);
     // The game waits for its later files (the title's play button): a bar
     // over the title until they are in.
     const waitOverlay = document.getElementById("wait");
-    const waitFill = document.getElementById("wait-progress-fill");
     const waitBar = document.getElementById("wait-progress");
     const waitNote = document.getElementById("wait-note");
     function showWaiting(on) {
@@ -325,9 +325,7 @@
     function showWaitProgress() {
         if (!page.waiting) return;
         const { got, total } = laterProgress;
-        const percent = total > 0 ? Math.min(100, Math.round((got / total) * 100)) : 0;
-        waitFill.style.width = percent + "%";
-        waitBar.setAttribute("aria-valuenow", String(percent));
+        fillBar(waitBar, total > 0 ? got / total : 0);
     }
 
     function tapped(event) {
