@@ -11,7 +11,7 @@ import { readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { join } from "node:path";
 
-import { ROOT, WEB_DIR, launch, waitFor } from "../support.mjs";
+import { ROOT, WEB_DIR, designToPage, launch, waitFor } from "../support.mjs";
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 const DPR = Number(process.env.OVF_MEASURE_DPR || 3);
@@ -177,14 +177,7 @@ async function framesAt4xSlower(url, scenes) {
             await new Promise((r) => setTimeout(r, 2500));
             const cdp = await page.createCDPSession();
             await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-            const at = async (x, y) => {
-                const box = await page.evaluate(() => {
-                    const b = document.getElementById("canvas").getBoundingClientRect();
-                    const w = Math.min(b.width, (b.height * 2) / 3);
-                    return { x: b.left + (b.width - w) / 2, y: b.top + (b.height - w * 1.5) / 2, w };
-                });
-                return { x: box.x + (x / 640) * box.w, y: box.y + (1 - y / 960) * box.w * 1.5, id: 1 };
-            };
+            const at = async (x, y) => ({ ...(await designToPage(page, x, y)), id: 1 });
             let stroke = Promise.resolve();
             let fingerDown = Boolean(withFinger);
             if (fingerDown) {
